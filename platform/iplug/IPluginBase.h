@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Config.h"
+#include "IByteChunk.h"
+#include "IGEditorDelegate.h"
+#include "WDL_String.h"
+
+namespace iplug
+{
+
+// The plug-in's identity from its configuration record, its parameters (created from the
+// record's count), its preset slots and the serialisation of the parameter values.
+//
+// State and presets are the parameter values as 64-bit doubles in index order, nothing else.
+//
+// Threads: identity getters are constant after construction. Presets are made on the
+// constructor thread; serialisation and restores run on the host's set-up or
+// user-interface thread, never concurrently with each other.
+class IPluginBase : public igraphics::IGEditorDelegate
+{
+public:
+  explicit IPluginBase(const Config& config);
+  ~IPluginBase() override;
+
+  const char* GetPluginName() const { return mConfig.mPluginName.c_str(); }
+  const char* GetProductName() const { return mConfig.mProductName.c_str(); }
+  const char* GetMfrName() const { return mConfig.mMfrName.c_str(); }
+  // decimal: major * 10000 + minor * 100 + bug-fix; otherwise the packed value.
+  int GetPluginVersion(bool decimal) const;
+  // "v1.0.3" for 0x10003.
+  void GetPluginVersionStr(WDL_String& str) const;
+  int GetUniqueID() const { return mConfig.mUniqueID; }
+  int GetMfrID() const { return mConfig.mMfrID; }
+  const char* GetBundleID() const { return mConfig.mBundleID.c_str(); }
+  bool HasUI() const { return mConfig.mPlugHasUI; }
+  int GetEditorWidth() const { return mConfig.mPlugWidth; }
+  int GetEditorHeight() const { return mConfig.mPlugHeight; }
+  int GetMinWidth() const { return mConfig.mPlugMinWidth; }
+  int GetMaxWidth() const { return mConfig.mPlugMaxWidth; }
+  int GetMinHeight() const { return mConfig.mPlugMinHeight; }
+  int GetMaxHeight() const { return mConfig.mPlugMaxHeight; }
+  bool GetHostResizeEnabled() const { return mConfig.mPlugHostResize; }
+  bool DoesMIDIIn() const { return mConfig.mPlugDoesMidiIn; }
+  bool DoesMIDIOut() const { return mConfig.mPlugDoesMidiOut; }
+  bool DoesStateChunks() const { return mConfig.mPlugDoesChunks; }
+  int GetPluginType() const { return mConfig.mPlugType; }
+  const Config& GetConfig() const { return mConfig; }
+
+  // Number of preset slots (the configuration's count), filled or not.
+  int NPresets() const { return static_cast<int>(mPresets.size()); }
+  // The slot's name; "Empty" for a slot not yet made, "" for an index out of range.
+  const char* GetPresetName(int idx) const;
+  bool IsPresetInitialized(int idx) const;
+  // Fills the next nPresets empty slots with the current values, named name (or "Empty").
+  void MakeDefaultPreset(const char* name = nullptr, int nPresets = 1);
+  // Fills the next empty slot from nParamsNamed pairs (int index, value). Each value is read
+  // as an int when the parameter at that index is an enum or bool, as a double otherwise;
+  // parameters not named keep their current values. Refuses (false, nothing made) when no
+  // slot is empty, or on a pair with an index out of range or a NaN value.
+  bool MakePresetFromNamedParams(const char* name, int nParamsNamed, ...);
+  // Restores the preset's values, then OnParamReset(kPresetRecall). False for an index out
+  // of range or an empty slot.
+  bool RestorePreset(int idx);
+  bool RestorePreset(const char* name);
+  int GetCurrentPresetIdx() const { return mCurrentPresetIdx; }
+
+  // Appends every value as a 64-bit double, in index order.
+  bool SerializeParams(IByteChunk& chunk) const;
+  // Reads NParams() doubles from startPos and stores them (clamped to each range), then
+  // OnParamReset(kPresetRecall). Returns the position after the values, or -1 for a chunk
+  // too short or a value that is not finite; then no parameter changes.
+  int UnserializeParams(const IByteChunk& chunk, int startPos);
+  bool SerializeState(IByteChunk& chunk) const { return SerializeParams(chunk); }
+  int UnserializeState(const IByteChunk& chunk, int startPos)
+  {
+    return UnserializeParams(chunk, startPos);
+  }
+
+private:
+  struct Preset
+  {
+    bool mInitialized = false;
+    std::string mName = "Empty";
+    IByteChunk mChunk;
+  };
+
+  // Index of the first empty slot, or -1.
+  int NextEmptyPreset() const;
+
+  Config mConfig;
+  std::vector<Preset> mPresets;
+  int mCurrentPresetIdx = 0;
+};
+
+} // namespace iplug
