@@ -23,8 +23,12 @@ int PrecisionOfStep(double step)
 {
   int precision = 0;
   double scaled = std::fabs(step);
-  while (precision < kMaxDisplayPrecision &&
-         std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled))
+  // Whole when it rounds to a non-zero integer within a relative tolerance.
+  auto isWhole = [](double x) {
+    const double rounded = std::round(x);
+    return rounded != 0.0 && std::fabs(x - rounded) <= 1e-9 * x;
+  };
+  while (precision < kMaxDisplayPrecision && !isWhole(scaled))
   {
     scaled *= 10.0;
     ++precision;
