@@ -20,8 +20,10 @@ void IGEditorDelegate::LayoutUI(IGraphics* pGraphics)
 
 void* IGEditorDelegate::OpenWindow(void* pParent)
 {
-  if (!mGraphics)
-    mGraphics = CreateGraphics();
+  // A second opening without a closing starts from a fresh context rather than laying the
+  // same one out twice.
+  CloseWindow();
+  mGraphics = CreateGraphics();
   if (!mGraphics)
     return nullptr;
   void* pView = mView ? mView->OpenWindow(pParent) : nullptr;

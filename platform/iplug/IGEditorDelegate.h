@@ -37,8 +37,9 @@ public:
   // Runs the layout hook on pGraphics; nothing when none is installed.
   void LayoutUI(IGraphics* pGraphics);
 
-  // Creates the graphics context (unless one exists), opens its platform window, lays it out
-  // and resends every parameter value to it (OnUIOpen). Returns the platform view or nullptr.
+  // Creates the graphics context (closing one still open first), opens its platform window,
+  // lays it out and resends every parameter value to it (OnUIOpen). Returns the platform
+  // view, or nullptr when there is none (no hook, or a headless context).
   virtual void* OpenWindow(void* pParent);
   // Closes the window and deletes the graphics context. Nothing when no context exists.
   virtual void CloseWindow();

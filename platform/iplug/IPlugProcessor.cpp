@@ -38,10 +38,10 @@ void IPlugProcessor::ProcessBlock(sample** inputs, sample** outputs, int nFrames
 {
   if (nFrames <= 0)
     return;
-  const int nIn = MaxNChannels(kInput);
-  const int nOut = MaxNChannels(kOutput);
+  const size_t nIn = mChannelData[kInput].size();
+  const size_t nOut = mChannelData[kOutput].size();
   const size_t bytes = sizeof(sample) * static_cast<size_t>(nFrames);
-  for (int ch = 0; ch < nOut; ++ch)
+  for (size_t ch = 0; ch < nOut; ++ch)
   {
     if (ch >= nIn)
       std::memset(outputs[ch], 0, bytes);

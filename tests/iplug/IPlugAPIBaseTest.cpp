@@ -141,6 +141,12 @@ TEST(IGEditorDelegate, WindowCreatesLaysOutResendsAndDeletesThroughHooks)
             (std::vector<std::string>{"control 2 " + std::to_string(0.25), Ui(2, d)}));
 
   plug.mEvents.clear();
+  plug.OpenWindow(nullptr); // opened again without a closing: a fresh context
+  ASSERT_GE(plug.mEvents.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(plug.mEvents.begin(), plug.mEvents.begin() + 4),
+            (std::vector<std::string>{"window closed", "deleted", "window open", "layout"}));
+
+  plug.mEvents.clear();
   plug.CloseWindow();
   plug.CloseWindow();
   EXPECT_EQ(plug.GetUI(), nullptr);
