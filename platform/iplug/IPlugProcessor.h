@@ -113,6 +113,7 @@ private:
   std::vector<sample*> mChannelPointers[2];
   // Per direction and channel: zeros for inputs, scratch for outputs, mBlockSize samples.
   std::vector<std::vector<sample>> mSpareBuffers[2];
+  // Written on the set-up thread, read on the audio thread; never at the same time.
   double mSampleRate = kDefaultSampleRate;
   int mBlockSize = 0;
   std::atomic<int> mLatency{0};
