@@ -1,22 +1,240 @@
 #pragma once
 
+#include <atomic>
+#include <vector>
+
 #include "Config.h"
+#include "IByteChunk.h"
 #include "IPlugAPIBase.h"
 #include "IPlugProcessor.h"
 #include "InstanceInfo.h"
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/ivstaudioprocessor.h"
+#include "pluginterfaces/ivstcomponent.h"
+#include "pluginterfaces/ivsteditcontroller.h"
+#include "pluginterfaces/ivsthostapplication.h"
+#include "pluginterfaces/ivstparameterchanges.h"
+#include "pluginterfaces/ivstunits.h"
 
 namespace iplug
 {
 
-// The plug-in base of the VST3 build: the framework's common API and its processor.
-// The VST3 interfaces are added here; until then it is driven through the core API.
-class IPlugVST3 : public IPlugAPIBase, public IPlugProcessor
+// The plug-in base of the VST3 build: one object that is the host's component (buses, state,
+// processing) and its edit controller (parameters, presets) at once, on top of the framework's
+// common API and its processor.
+//
+// Parameters: the plug-in's parameters keep their index as id (0 .. NParams() - 1); the
+// framework adds the host's bypass switch (kBypassParamId) and, when the plug-in has presets,
+// the preset list (kPresetParamId), which is also the id of the one program list.
+//
+// Component state: the parameter values as SerializeParams writes them. Controller state: the
+// host bypass switch, as kControllerStateTag followed by one byte 0 or 1.
+//
+// Threads, as a VST3 host uses them:
+//   user interface: initialize, terminate, the controller and unit calls, editor edits, the
+//                   idle timer;
+//   set-up:         bus arrangements, setupProcessing, setActive, setProcessing, state restore
+//                   (never while a block is processed, except setState, which only stores
+//                   parameter values);
+//   audio:          process.
+// While this object is inside process() on a thread, an edit that the plug-in reports from
+// there (a parameter handler releasing a solo) goes to the block's output parameter changes
+// instead of the component handler, and a restart request waits for the idle timer.
+class IPlugVST3 : public IPlugAPIBase,
+                  public IPlugProcessor,
+                  public Steinberg::Vst::IComponent,
+                  public Steinberg::Vst::IAudioProcessor,
+                  public Steinberg::Vst::IEditController,
+                  public Steinberg::Vst::IProcessContextRequirements,
+                  public Steinberg::Vst::IUnitInfo
 {
 public:
+  static constexpr Steinberg::Vst::ParamID kBypassParamId = 0x10000;
+  static constexpr Steinberg::Vst::ParamID kPresetParamId = 0x10001;
+  static constexpr const char* kBypassParamTitle = "Host Bypass";
+  static constexpr const char* kPresetParamTitle = "Preset";
+  static constexpr const char* kProgramListName = "Factory Presets";
+  static constexpr char kControllerStateTag[4] = {'H', 'B', 'y', '1'};
+  static constexpr int kControllerStateSize = 5;
+
+  // Starts with one reference, stereo in and out (or the configuration nearest to it), both
+  // buses active, host bypass off.
   IPlugVST3(const InstanceInfo& info, const Config& config);
   ~IPlugVST3() override;
 
+  // Stores the latency and, when the host gave a component handler, tells it
+  // (restartComponent(kLatencyChanged); from inside process() at the next idle tick).
   void SetLatency(int latency) override;
+  // Editor edits reaching the host: beginEdit, performEdit and endEdit on the component
+  // handler; from inside process(), the value goes to the block's output parameter changes.
+  void BeginInformHostOfParamChange(int idx) override;
+  void InformHostOfParamChange(int idx, double normalizedValue) override;
+  void EndInformHostOfParamChange(int idx) override;
+
+  // FUnknown. The FUnknown and IPluginBase ids answer with the IComponent part.
+  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::uint32 addRef() override;
+  Steinberg::uint32 release() override;
+
+  // IPluginBase, shared by component and controller. A second initialize while initialised
+  // answers kResultOk and changes nothing; terminate may be called any number of times.
+  Steinberg::tresult initialize(Steinberg::FUnknown* context) override;
+  Steinberg::tresult terminate() override;
+
+  // IComponent
+  Steinberg::tresult getControllerClassId(Steinberg::TUID classId) override;
+  Steinberg::tresult setIoMode(Steinberg::Vst::IoMode mode) override;
+  Steinberg::int32 getBusCount(Steinberg::Vst::MediaType type,
+                               Steinberg::Vst::BusDirection dir) override;
+  Steinberg::tresult getBusInfo(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                Steinberg::int32 index, Steinberg::Vst::BusInfo& bus) override;
+  Steinberg::tresult getRoutingInfo(Steinberg::Vst::RoutingInfo& inInfo,
+                                    Steinberg::Vst::RoutingInfo& outInfo) override;
+  Steinberg::tresult activateBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                 Steinberg::int32 index, Steinberg::TBool state) override;
+  Steinberg::tresult setActive(Steinberg::TBool state) override;
+  Steinberg::tresult setState(Steinberg::IBStream* state) override;
+  Steinberg::tresult getState(Steinberg::IBStream* state) override;
+
+  // IAudioProcessor
+  Steinberg::tresult setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                        Steinberg::int32 numIns,
+                                        Steinberg::Vst::SpeakerArrangement* outputs,
+                                        Steinberg::int32 numOuts) override;
+  Steinberg::tresult getBusArrangement(Steinberg::Vst::BusDirection dir, Steinberg::int32 index,
+                                       Steinberg::Vst::SpeakerArrangement& arrangement) override;
+  Steinberg::tresult canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
+  Steinberg::uint32 getLatencySamples() override;
+  Steinberg::tresult setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+  Steinberg::tresult setProcessing(Steinberg::TBool state) override;
+  Steinberg::tresult process(Steinberg::Vst::ProcessData& data) override;
+  Steinberg::uint32 getTailSamples() override;
+
+  // IEditController
+  Steinberg::tresult setComponentState(Steinberg::IBStream* state) override;
+  Steinberg::tresult setControllerState(Steinberg::IBStream* state) override;
+  Steinberg::tresult getControllerState(Steinberg::IBStream* state) override;
+  Steinberg::int32 getParameterCount() override;
+  Steinberg::tresult getParameterInfo(Steinberg::int32 paramIndex,
+                                      Steinberg::Vst::ParameterInfo& info) override;
+  Steinberg::tresult getParamStringByValue(Steinberg::Vst::ParamID id,
+                                           Steinberg::Vst::ParamValue valueNormalized,
+                                           Steinberg::Vst::String128 string) override;
+  Steinberg::tresult getParamValueByString(Steinberg::Vst::ParamID id,
+                                           Steinberg::Vst::TChar* string,
+                                           Steinberg::Vst::ParamValue& valueNormalized) override;
+  Steinberg::Vst::ParamValue normalizedParamToPlain(
+    Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue valueNormalized) override;
+  Steinberg::Vst::ParamValue plainParamToNormalized(Steinberg::Vst::ParamID id,
+                                                    Steinberg::Vst::ParamValue plainValue) override;
+  Steinberg::Vst::ParamValue getParamNormalized(Steinberg::Vst::ParamID id) override;
+  Steinberg::tresult setParamNormalized(Steinberg::Vst::ParamID id,
+                                        Steinberg::Vst::ParamValue value) override;
+  Steinberg::tresult setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
+  Steinberg::IPlugView* createView(Steinberg::FIDString name) override;
+
+  // IProcessContextRequirements: nothing of the host's transport is needed.
+  Steinberg::uint32 getProcessContextRequirements() override;
+
+  // IUnitInfo: the root unit and, with presets, one program list of the factory presets.
+  Steinberg::int32 getUnitCount() override;
+  Steinberg::tresult getUnitInfo(Steinberg::int32 unitIndex,
+                                 Steinberg::Vst::UnitInfo& info) override;
+  Steinberg::int32 getProgramListCount() override;
+  Steinberg::tresult getProgramListInfo(Steinberg::int32 listIndex,
+                                        Steinberg::Vst::ProgramListInfo& info) override;
+  Steinberg::tresult getProgramName(Steinberg::Vst::ProgramListID listId,
+                                    Steinberg::int32 programIndex,
+                                    Steinberg::Vst::String128 name) override;
+  Steinberg::tresult getProgramInfo(Steinberg::Vst::ProgramListID listId,
+                                    Steinberg::int32 programIndex,
+                                    Steinberg::Vst::CString attributeId,
+                                    Steinberg::Vst::String128 attributeValue) override;
+  Steinberg::tresult hasProgramPitchNames(Steinberg::Vst::ProgramListID listId,
+                                          Steinberg::int32 programIndex) override;
+  Steinberg::tresult getProgramPitchName(Steinberg::Vst::ProgramListID listId,
+                                         Steinberg::int32 programIndex, Steinberg::int16 midiPitch,
+                                         Steinberg::Vst::String128 name) override;
+  Steinberg::Vst::UnitID getSelectedUnit() override;
+  Steinberg::tresult selectUnit(Steinberg::Vst::UnitID unitId) override;
+  Steinberg::tresult getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                  Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                  Steinberg::Vst::UnitID& unitId) override;
+  Steinberg::tresult setUnitProgramData(Steinberg::int32 listOrUnitId,
+                                        Steinberg::int32 programIndex,
+                                        Steinberg::IBStream* data) override;
+
+private:
+  class IdleTimer;
+
+  bool HasPresetList() const { return NPresets() > 0; }
+  bool IsKnownParamId(Steinberg::Vst::ParamID id) const;
+  int PresetFromNormalized(double normalized) const;
+  double NormalizedFromPreset(int presetIdx) const;
+
+  // Channels of the current arrangement of a direction.
+  int NArrangedChannels(ERoute route) const;
+  // Makes the channel configuration nearest to nIn/nOut the arrangement; keeps the current
+  // one when no configuration has a mono or stereo arrangement on both sides.
+  void SelectArrangement(int nIn, int nOut);
+  // The framework's channel connections from the arrangement and the bus activation: at every
+  // arrangement, activation and process set-up, so that a plug-in driven through the core
+  // API alone keeps the connections it made.
+  void UpdateChannelConnections();
+
+  // Reads exactly the component state's bytes from the stream's position into chunk, all
+  // values finite; false for anything else.
+  bool ReadComponentState(Steinberg::IBStream* state, IByteChunk& chunk);
+
+  // restartComponent now, or at the next idle tick when called from inside process().
+  void RequestRestart(Steinberg::int32 flags);
+  void OnIdleTimer();
+  void ReleaseHostObjects();
+
+  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+  void ProcessAudio(Steinberg::Vst::ProcessData& data);
+  void OutputSilence(Steinberg::Vst::ProcessData& data);
+  sample* ConvertBuffer(ERoute route, int channel);
+
+  // The host bypass path: the input delayed by the latency, sample for sample like the
+  // plug-in's own bypass. Sized for latency + block size on the set-up thread.
+  void ResizeBypassDelay();
+  void ClearBypassDelay();
+  void WriteBypassDelay(sample* const* inputs, int nInputs, int nFrames);
+  void ReadBypassDelay(sample* const* outputs, int nOutputs, int nFrames);
+
+  // Any thread.
+  std::atomic<Steinberg::uint32> mRefCount{1};
+  // Restart flags requested inside process(), delivered by the idle timer.
+  std::atomic<Steinberg::int32> mPendingRestartFlags{0};
+
+  // User-interface thread; each pointer holds one reference.
+  bool mInitialized = false;
+  Steinberg::Vst::IHostApplication* mHostApplication = nullptr;
+  Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
+  Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
+  IdleTimer* mIdleTimer = nullptr;
+
+  // Set-up thread; the audio thread reads them between set-up calls.
+  Steinberg::Vst::SpeakerArrangement mArrangement[2] = {};
+  bool mBusActive[2] = {true, true};
+  // A process set-up has succeeded: the signal path is sized and ProcessBlock may run.
+  bool mSetUp = false;
+  // Sized on the set-up thread, filled by the audio thread. 32-bit blocks in double:
+  // (inputs + outputs) channels of GetBlockSize() samples.
+  std::vector<sample> mConvertBuffer;
+  // Sized and cleared on the set-up thread, run by the audio thread. mBypassChannels rings
+  // of mBypassCapacity samples, one after the other.
+  std::vector<sample> mBypassRing;
+  int mBypassChannels = 0;
+  int mBypassCapacity = 0;
+
+  // Audio thread (reset on the set-up thread).
+  int mBypassWritePos = 0;
+  // Per direction, the channel pointers of the current chunk; sized in the constructor.
+  std::vector<sample*> mChunkPointers[2];
+  // The current block's output parameter changes, null outside process().
+  Steinberg::Vst::IParameterChanges* mOutputChanges = nullptr;
 };
 
 } // namespace iplug
