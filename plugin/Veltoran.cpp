@@ -1,0 +1,544 @@
+#include "Veltoran.h"
+
+#include <algorithm>
+#include <cmath>
+#include <xmmintrin.h>
+
+#include "VeltoranConfig.h"
+
+using iplug::IParam;
+
+namespace
+{
+
+iplug::Config MakeConfig()
+{
+  namespace cfg = veltoran::config;
+  return iplug::Config(kNumParams, cfg::kNumPresets, cfg::kChannelIO, cfg::kPluginName,
+                       cfg::kProductName, cfg::kMfrName, cfg::kVersion, cfg::kUniqueID,
+                       cfg::kMfrID, 0, false, false, false, false, 0, true, cfg::kEditorWidth,
+                       cfg::kEditorHeight, cfg::kEditorMinWidth, cfg::kEditorMaxWidth,
+                       cfg::kEditorMinHeight, cfg::kEditorMaxHeight, false, cfg::kVST3BundleID);
+}
+
+// Linear gain of a level in dB, in single precision throughout.
+float DbToGain(float db)
+{
+  return std::pow(10.f, db / 20.f);
+}
+
+// Dry and Wet: their minimum of exactly -60 dB means silence.
+float MixGain(float db)
+{
+  return db == -60.f ? 0.f : DbToGain(db);
+}
+
+// An advance in ms (zero or negative) as a band delay in whole samples at the given rate.
+int AdvanceToDelay(float advanceMs, float sampleRate)
+{
+  return static_cast<int>(std::fabs(advanceMs) * 0.001f * sampleRate);
+}
+
+// Sets flush-to-zero and denormals-are-zero for one block and gives the host its own mode
+// back on every exit.
+class ScopedFlushDenormals
+{
+public:
+  ScopedFlushDenormals()
+  : mSaved(_mm_getcsr())
+  {
+    _mm_setcsr(mSaved | kFlushToZero | kDenormalsAreZero);
+  }
+  ~ScopedFlushDenormals() { _mm_setcsr(mSaved); }
+  ScopedFlushDenormals(const ScopedFlushDenormals&) = delete;
+  ScopedFlushDenormals& operator=(const ScopedFlushDenormals&) = delete;
+
+private:
+  static constexpr unsigned kFlushToZero = 1u << 15;
+  static constexpr unsigned kDenormalsAreZero = 1u << 6;
+  unsigned mSaved;
+};
+
+// How far a band delay moves per frame when it glides from start to target across a block.
+float GlideStep(int start, int target, int nFrames)
+{
+  if (target == start || nFrames <= 1)
+    return 0.f;
+  return static_cast<float>(target - start) / static_cast<float>(nFrames - 1);
+}
+
+// The band delay of frame i. A block of one frame takes the target at once; otherwise a run
+// of one-frame blocks would never move the delay.
+int GlideValue(int start, int target, float step, int i, int nFrames)
+{
+  if (nFrames == 1)
+    return target;
+  return start + static_cast<int>(step * static_cast<float>(i));
+}
+
+// (delay + writePos) mod ringLength for a write position inside the ring. A delay from an
+// earlier, higher rate can exceed the ring; the division is kept off the common path.
+int RingPosition(int delay, int writePos, int ringLength)
+{
+  if (delay >= ringLength)
+    delay %= ringLength;
+  const int pos = delay + writePos;
+  return pos >= ringLength ? pos - ringLength : pos;
+}
+
+} // namespace
+
+Veltoran::Veltoran(const iplug::InstanceInfo& info)
+: iplug::IPlugVST3(info, MakeConfig())
+{
+  InitParameters();
+  mCrossover = std::make_unique<FFTFIRFilter>();
+  mLatencyDelay = std::make_unique<FIRDelayComp2>();
+  mDryDelay = std::make_unique<FIRDelayComp2>();
+  MakePresets();
+}
+
+Veltoran::~Veltoran()
+{
+  mCrossover.reset();
+  mLatencyDelay.reset();
+  mDryDelay.reset();
+}
+
+void Veltoran::InitParameters()
+{
+  GetParam(kFreq)->InitDouble("Freq", mFreq, mFreqMin, 8000., 1., "Hz", 0, "",
+                              IParam::ShapeExp(), IParam::kUnitCustom);
+  GetParam(kSplitBand)->InitEnum("SplitBand", mSplitBand, 2, "", IParam::kFlagMeta, "",
+                                 "wideband", "split band");
+  GetParam(kHighsRange)->InitEnum("HighsRange", mHighsRange, 2, "", 0, "", "15mS", "50mS");
+  GetParam(kLowsRange)->InitEnum("LowsRange", mLowsRange, 2, "", 0, "", "15mS", "50mS");
+  GetParam(kAheadLow15)->InitDouble("AheadLow15", mAheadLowMs, -15., 0., 0.1, "mS", 0, "",
+                                    IParam::ShapeLinear(), IParam::kUnitCustom);
+  GetParam(kAheadHigh15)->InitDouble("AheadHigh15", mAheadHighMs, -15., 0., 0.1, "mS", 0, "",
+                                     IParam::ShapeLinear(), IParam::kUnitCustom);
+  GetParam(kAheadLow50)->InitDouble("AheadLow50", mAheadLowMs, -50., 0., 0.1, "mS", 0, "",
+                                    IParam::ShapeLinear(), IParam::kUnitCustom);
+  GetParam(kAheadHigh50)->InitDouble("AheadHigh50", mAheadHighMs, -50., 0., 0.1, "mS", 0, "",
+                                     IParam::ShapeLinear(), IParam::kUnitCustom);
+  GetParam(kLowTrim)->InitDouble("LowTrim", mLowTrimDb, -3., 3., 0.1, "dB", 0, "",
+                                 IParam::ShapeLinear(), IParam::kUnitCustom);
+  GetParam(kHighTrim)->InitDouble("HighTrim", mHighTrimDb, -3., 3., 0.1, "dB", 0, "",
+                                  IParam::ShapeLinear(), IParam::kUnitCustom);
+  GetParam(kWet)->InitDouble("Wet", mWetDb, -60., 0., 0.1, "dB", 0, "",
+                             IParam::ShapePowCurve(0.5), IParam::kUnitCustom);
+  GetParam(kDry)->InitDouble("Dry", mDryDb, -60., 0., 0.1, "dB", 0, "",
+                             IParam::ShapePowCurve(0.5), IParam::kUnitCustom);
+  GetParam(kMode)->InitEnum("Mode", mMode, 5, "", 0, "", "Normal", "Mid Only", "Side only",
+                            "Left Only", "Right Only");
+  GetParam(kBypass)->InitEnum("Bypass", mBypass, 2, "", 0, "", "Process", "Bypassed");
+  GetParam(kPolL)->InitEnum("Pol-L", mPolL, 2, "", 0, "", "Normal", "Inverted");
+  GetParam(kPolH)->InitEnum("Pol-H", mPolH, 2, "", 0, "", "Normal", "Inverted");
+  GetParam(kSoloL)->InitEnum("Solo-L", mSoloL, 2, "", IParam::kFlagMeta, "", "Normal", "Solo");
+  GetParam(kSoloH)->InitEnum("Solo-H", mSoloH, 2, "", IParam::kFlagMeta, "", "Normal", "Solo");
+  GetParam(kIOTrim)->InitDouble("IOTrim", mIOTrimDb, -6., 6., 0.1, "dB", 0, "",
+                                IParam::ShapeLinear(), IParam::kUnitCustom);
+}
+
+// Each pair is an index and its value: an int for the enumerated parameters (Mode, SplitBand,
+// the ranges) and a double for the continuous ones, as the variadic reader expects.
+void Veltoran::MakePresets()
+{
+  MakeDefaultPreset("Default", 1);
+  MakePresetFromNamedParams("SimpleDoubler", 6, kMode, 0, kSplitBand, 0, kLowsRange, 1,
+                            kAheadLow50, -20., kWet, -6., kDry, -1.);
+  MakePresetFromNamedParams("StereoWidener", 7, kMode, 3, kSplitBand, 1, kFreq, 200.,
+                            kLowsRange, 0, kAheadLow15, 0., kHighsRange, 0, kAheadHigh15, -6.);
+  MakePresetFromNamedParams("GraceNote", 6, kMode, 0, kSplitBand, 0, kLowsRange, 1,
+                            kAheadLow50, -40., kWet, -12., kDry, 0.);
+  MakePresetFromNamedParams("Haas10L", 4, kMode, 3, kSplitBand, 0, kLowsRange, 0, kAheadLow15,
+                            -10.);
+  MakePresetFromNamedParams("Haas15R", 4, kMode, 4, kSplitBand, 0, kLowsRange, 0, kAheadLow15,
+                            -15.);
+  MakePresetFromNamedParams("HighDetail", 9, kMode, 0, kSplitBand, 1, kFreq, 1200., kLowsRange,
+                            0, kAheadLow15, 0., kHighsRange, 0, kAheadHigh15, -2., kWet, -0.5,
+                            kHighTrim, 1.);
+  MakePresetFromNamedParams("Kickwoof", 9, kMode, 0, kSplitBand, 1, kFreq, 350., kLowsRange, 0,
+                            kAheadLow15, -14., kHighsRange, 0, kAheadHigh15, 0., kWet, -0.5,
+                            kLowTrim, 1.);
+  MakePresetFromNamedParams("ManualFlange", 6, kMode, 0, kSplitBand, 0, kLowsRange, 0,
+                            kAheadLow15, -3., kWet, -5., kDry, 0.);
+  MakePresetFromNamedParams("CenterMFlange", 6, kMode, 1, kSplitBand, 0, kLowsRange, 0,
+                            kAheadLow15, -3., kWet, -5., kDry, 0.);
+  MakePresetFromNamedParams("HighMFlange", 8, kMode, 0, kSplitBand, 1, kFreq, 800., kLowsRange,
+                            0, kAheadLow15, 0., kHighsRange, 0, kAheadHigh15, -3., kWet, -6.);
+  MakePresetFromNamedParams("MidFwd", 4, kMode, 1, kSplitBand, 0, kLowsRange, 0, kAheadLow15,
+                            -5.);
+  MakePresetFromNamedParams("SideFwd", 4, kMode, 2, kSplitBand, 0, kLowsRange, 0, kAheadLow15,
+                            -6.);
+  MakePresetFromNamedParams("SideDetail", 9, kMode, 2, kSplitBand, 1, kFreq, 1200., kLowsRange,
+                            0, kAheadLow15, 0., kHighsRange, 0, kAheadHigh15, -3., kWet, -0.5,
+                            kHighTrim, 1.);
+}
+
+void Veltoran::OnReset()
+{
+  SetUpSignalPath();
+}
+
+void Veltoran::OnActivate(bool active)
+{
+  if (active)
+    SetUpSignalPath();
+}
+
+// Sizes the whole signal path for the host's rate and starts it from silence.
+void Veltoran::SetUpSignalPath()
+{
+  float rate = static_cast<float>(GetSampleRate());
+  if (rate > 192000.f)
+    rate = 192000.f;
+  if (!(rate >= 44100.f)) // also catches a rate that is not a number
+    rate = 44100.f;
+  mSampleRate = rate;
+
+  mRingLength = static_cast<int>(0.05f * rate) + 1;
+  mFFTSize = rate > 96000.f ? 16384 : rate > 48000.f ? 8192 : 4096;
+
+  mCrossover->SetUpFilter(mFFTSize, mFreq, mFreqMin, rate);
+  const int crossoverLatency = mCrossover->GetLatency();
+  mLatencyDelay->SetUpDelay(crossoverLatency);
+  mCrossoverLatency = crossoverLatency;
+
+  const int totalLatency = mCrossoverLatency + mRingLength;
+  if (totalLatency != GetLatency())
+    SetLatency(totalLatency);
+  mDryDelay->SetUpDelay(totalLatency);
+
+  mRingWritePos = 0;
+  std::fill(std::begin(mLowReadPos), std::end(mLowReadPos), 0);
+  std::fill(std::begin(mHighReadPos), std::end(mHighReadPos), 0);
+  std::fill(&mLowRing[0][0], &mLowRing[0][0] + kMaxRingLength * 2, 0.f);
+  std::fill(&mHighRing[0][0], &mHighRing[0][0] + kMaxRingLength * 2, 0.f);
+
+  mCrossover->ClearAudioBuffers();
+  mLatencyDelay->ClearAudioBuffers();
+
+  // The advances are kept in ms; their sample counts belong to the rate just set up, or an
+  // advance set before a rate change would play at the old rate's count until its next edit.
+  mLowDelayTarget = AdvanceToDelay(mAheadLowMs, mSampleRate);
+  mHighDelayTarget = AdvanceToDelay(mAheadHighMs, mSampleRate);
+}
+
+void Veltoran::OnParamChange(int paramIdx)
+{
+  if (paramIdx < 0 || paramIdx >= kNumParams)
+    return;
+
+  const double value = GetParam(paramIdx)->Value();
+  const bool on = value != 0.;
+
+  switch (paramIdx)
+  {
+    case kFreq:
+      mFreq = static_cast<float>(value);
+      mFreqChanged = 1;
+      break;
+    case kAheadLow15:
+    case kAheadLow50:
+      UpdateLowAdvance();
+      break;
+    case kAheadHigh15:
+    case kAheadHigh50:
+      UpdateHighAdvance();
+      break;
+    case kMode:
+      mMode = static_cast<int>(value);
+      break;
+    case kBypass:
+      mBypass = on;
+      break;
+    case kSplitBand:
+      mSplitBand = on;
+      if (!on)
+      {
+        // Solos only mean something between two bands.
+        if (GetParam(kSoloH)->Value() == 1.)
+          ReleaseSolo(kSoloH);
+        if (GetParam(kSoloL)->Value() == 1.)
+          ReleaseSolo(kSoloL);
+      }
+      break;
+    case kLowTrim:
+      mLowTrimDb = static_cast<float>(value);
+      UpdateLowGain();
+      break;
+    case kHighTrim:
+      mHighTrimDb = static_cast<float>(value);
+      UpdateHighGain();
+      break;
+    case kLowsRange:
+      mLowsRange = static_cast<int>(value);
+      UpdateLowAdvance();
+      break;
+    case kHighsRange:
+      mHighsRange = static_cast<int>(value);
+      UpdateHighAdvance();
+      break;
+    case kDry:
+      mDryDb = static_cast<float>(value);
+      mDryGain = MixGain(mDryDb);
+      break;
+    case kWet:
+      mWetDb = static_cast<float>(value);
+      mWetGain = MixGain(mWetDb);
+      break;
+    case kPolL:
+      mPolL = on;
+      UpdateLowGain();
+      break;
+    case kPolH:
+      mPolH = on;
+      UpdateHighGain();
+      break;
+    case kSoloL:
+      SetSoloLow(on);
+      break;
+    case kSoloH:
+      SetSoloHigh(on);
+      break;
+    case kIOTrim:
+      mIOTrimDb = static_cast<float>(value);
+      mIOTrimGain = DbToGain(mIOTrimDb);
+      break;
+    default:
+      break;
+  }
+}
+
+void Veltoran::UpdateLowAdvance()
+{
+  const int live = mLowsRange != 0 ? kAheadLow50 : kAheadLow15;
+  mAheadLowMs = static_cast<float>(GetParam(live)->Value());
+  mLowDelayTarget = AdvanceToDelay(mAheadLowMs, mSampleRate);
+}
+
+void Veltoran::UpdateHighAdvance()
+{
+  const int live = mHighsRange != 0 ? kAheadHigh50 : kAheadHigh15;
+  mAheadHighMs = static_cast<float>(GetParam(live)->Value());
+  mHighDelayTarget = AdvanceToDelay(mAheadHighMs, mSampleRate);
+}
+
+// A band stays muted while the other band is soloed, whatever its trim or polarity does.
+void Veltoran::UpdateLowGain()
+{
+  const float gain = DbToGain(mLowTrimDb);
+  mLowGain = mSoloH ? 0.f : (mPolL ? -gain : gain);
+}
+
+void Veltoran::UpdateHighGain()
+{
+  const float gain = DbToGain(mHighTrimDb);
+  mHighGain = mSoloL ? 0.f : (mPolH ? -gain : gain);
+}
+
+void Veltoran::SetSoloLow(bool on)
+{
+  mSoloL = on;
+  UpdateHighGain();
+  if (on && GetParam(kSoloH)->Value() == 1.)
+    ReleaseSolo(kSoloH);
+}
+
+void Veltoran::SetSoloHigh(bool on)
+{
+  mSoloH = on;
+  UpdateLowGain();
+  if (on && GetParam(kSoloL)->Value() == 1.)
+    ReleaseSolo(kSoloL);
+}
+
+// Switches a solo off through the framework, so that host and editor show it too; the nested
+// OnParamChange has run when the first call returns.
+void Veltoran::ReleaseSolo(int soloParamIdx)
+{
+  SendParameterValueFromUI(soloParamIdx, 0.);
+  SendParameterValueFromDelegate(soloParamIdx, 0., true);
+}
+
+void Veltoran::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames)
+{
+  const ScopedFlushDenormals flushDenormals;
+
+  const bool stereo = MaxNChannels(iplug::kOutput) >= 2 && IsChannelConnected(iplug::kOutput, 1);
+  mStereoIn = stereo;
+  if (stereo)
+  {
+    mInPtr[0] = inputs[0];
+    mInPtr[1] = inputs[1];
+    mOutPtr[0] = outputs[0];
+    mOutPtr[1] = outputs[1];
+  }
+  else
+  {
+    mMode = kModeNormal;
+    mInPtr[0] = mInPtr[1] = inputs[0];
+    mOutPtr[0] = mOutPtr[1] = outputs[0];
+  }
+
+  // Targets are read once: a change during the block glides from the next block on.
+  const int lowStart = mLowDelay;
+  const int lowTarget = mLowDelayTarget;
+  const float lowStep = GlideStep(lowStart, lowTarget, nFrames);
+  const int highStart = mHighDelay;
+  const int highTarget = mHighDelayTarget;
+  const float highStep = GlideStep(highStart, highTarget, nFrames);
+
+  for (int i = 0; i < nFrames; ++i)
+  {
+    // Input and dry path.
+    mInFrame[0] = static_cast<float>(*mInPtr[0]);
+    mInFrame[1] = static_cast<float>(*mInPtr[1]);
+    mDryDelay->Process2(mInFrame[0], mInFrame[1], mDryFrame[0], mDryFrame[1]);
+
+    // Channel-mode matrix: the first signal is processed; in modes other than Normal the
+    // second one is passed through whole.
+    const int mode = mMode;
+    const float left = mInFrame[0];
+    const float right = mInFrame[1];
+    switch (mode)
+    {
+      case kModeMid:
+        mMatrixFrame[0] = (left + right) * 0.5f;
+        mMatrixFrame[1] = (left - right) * 0.5f;
+        break;
+      case kModeSide:
+        mMatrixFrame[0] = (left - right) * 0.5f;
+        mMatrixFrame[1] = (left + right) * 0.5f;
+        break;
+      case kModeRight:
+        mMatrixFrame[0] = right;
+        mMatrixFrame[1] = left;
+        break;
+      default:
+        mMatrixFrame[0] = left;
+        mMatrixFrame[1] = right;
+        break;
+    }
+
+    // Split: high = latency-delayed signal - low, so that low + high is the delayed signal.
+    const bool split = mSplitBand;
+    if (split)
+    {
+      if (stereo && mode == kModeNormal)
+        mCrossover->Process2(mMatrixFrame[0], mMatrixFrame[1], mLowFrame[0], mLowFrame[1]);
+      else
+        mCrossover->Process1(mMatrixFrame[0], mLowFrame[0]);
+    }
+    mLatencyDelay->Process2(mMatrixFrame[0], mMatrixFrame[1], mInDelayedFrame[0],
+                            mInDelayedFrame[1]);
+    if (split)
+    {
+      mHighFrame[0] = mInDelayedFrame[0] - mLowFrame[0];
+      if (!stereo)
+      {
+        mLowFrame[1] = mLowFrame[0];
+        mHighFrame[1] = mHighFrame[0];
+      }
+      else if (mode == kModeNormal)
+      {
+        mHighFrame[1] = mInDelayedFrame[1] - mLowFrame[1];
+      }
+      else
+      {
+        mLowFrame[1] = mInDelayedFrame[1];
+        mHighFrame[1] = 0.f;
+      }
+    }
+    else
+    {
+      mLowFrame[0] = mInDelayedFrame[0];
+      mLowFrame[1] = stereo ? mInDelayedFrame[1] : mInDelayedFrame[0];
+      mHighFrame[0] = 0.f;
+      mHighFrame[1] = 0.f;
+    }
+
+    // Band rings: each band leaves its ring (ring length - delay) frames after it entered.
+    mLowDelay = GlideValue(lowStart, lowTarget, lowStep, i, nFrames);
+    mHighDelay = GlideValue(highStart, highTarget, highStep, i, nFrames);
+    if (++mRingWritePos >= mRingLength)
+      mRingWritePos = 0;
+    mLowReadPos[0] = RingPosition(mLowDelay, mRingWritePos, mRingLength);
+    mHighReadPos[0] = RingPosition(mHighDelay, mRingWritePos, mRingLength);
+    if (stereo && mode != kModeNormal)
+    {
+      // The passed signal always takes the full ring, whatever the band delays.
+      mLowReadPos[1] = mRingWritePos;
+      mHighReadPos[1] = mRingWritePos;
+    }
+    else
+    {
+      mLowReadPos[1] = mLowReadPos[0];
+      mHighReadPos[1] = mHighReadPos[0];
+    }
+    mLowOutFrame[0] = mLowRing[mLowReadPos[0]][0];
+    mLowOutFrame[1] = mLowRing[mLowReadPos[1]][1];
+    mLowRing[mRingWritePos][0] = mLowFrame[0];
+    mLowRing[mRingWritePos][1] = mLowFrame[1];
+    mHighOutFrame[0] = mHighRing[mHighReadPos[0]][0];
+    mHighOutFrame[1] = mHighRing[mHighReadPos[1]][1];
+    mHighRing[mRingWritePos][0] = mHighFrame[0];
+    mHighRing[mRingWritePos][1] = mHighFrame[1];
+
+    // Recombine the bands with their gains; the passed signal takes no band gain.
+    mSumFrame[0] = mLowOutFrame[0] * mLowGain + mHighOutFrame[0] * mHighGain;
+    if (mode == kModeNormal)
+      mSumFrame[1] = mLowOutFrame[1] * mLowGain + mHighOutFrame[1] * mHighGain;
+    else
+      mSumFrame[1] = mLowOutFrame[1];
+
+    // Decode back to left and right.
+    const float a = mSumFrame[0];
+    const float b = mSumFrame[1];
+    switch (mode)
+    {
+      case kModeMid:
+        mOutFrame[0] = a + b;
+        mOutFrame[1] = a - b;
+        break;
+      case kModeSide:
+        mOutFrame[0] = a + b;
+        mOutFrame[1] = b - a;
+        break;
+      case kModeRight:
+        mOutFrame[0] = b;
+        mOutFrame[1] = a;
+        break;
+      default:
+        mOutFrame[0] = a;
+        mOutFrame[1] = b;
+        break;
+    }
+
+    // Mix, or bypass with the input delayed by the whole latency.
+    if (mBypass)
+    {
+      mOutFrame[0] = mDryFrame[0];
+      mOutFrame[1] = mDryFrame[1];
+    }
+    else
+    {
+      for (int k = 0; k < 2; ++k)
+        mOutFrame[k] = (mDryFrame[k] * mDryGain + mOutFrame[k] * mWetGain) * mIOTrimGain;
+    }
+
+    *mOutPtr[0] = mOutFrame[0];
+    *mOutPtr[1] = mOutFrame[1];
+    ++mInPtr[0];
+    ++mInPtr[1];
+    ++mOutPtr[0];
+    ++mOutPtr[1];
+  }
+
+  if (mFreqChanged)
+  {
+    mCrossover->SetFilterFreq(mFreq, mFreqMin);
+    mFreqChanged = 0;
+  }
+}

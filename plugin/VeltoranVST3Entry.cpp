@@ -1,0 +1,96 @@
+// The VST3 module's face to a host: module hooks, the exported factory entry and the one
+// routine that creates plug-in objects.
+
+#include <mutex>
+
+#include "IPlug_include_in_plug_src.h"
+#include "Veltoran.h"
+#include "VeltoranConfig.h"
+#include "WDL_Mutex.h"
+#include "pluginterfaces/ivstaudioprocessor.h"
+#include "sdk/CPluginFactory.h"
+#include "sdk/FUID.h"
+#include "sdk/ModuleEntry.h"
+
+using namespace Steinberg;
+
+bool InitModule()
+{
+  return true;
+}
+
+bool DeinitModule()
+{
+  return true;
+}
+
+namespace iplug
+{
+
+// Every instance of either format is built here, one at a time.
+IPlugAPIBase* MakePlug(const InstanceInfo& info)
+{
+  static WDL_Mutex sCreationLock;
+  WDL_MutexLock lock(&sCreationLock);
+  return new Veltoran(info);
+}
+
+} // namespace iplug
+
+namespace
+{
+
+// An exception must not cross into the host: a failed construction is a failed creation.
+FUnknown* createInstance(void*)
+{
+  try
+  {
+    auto* plug = static_cast<Veltoran*>(iplug::MakePlug(iplug::InstanceInfo{}));
+    return static_cast<Vst::IAudioProcessor*>(plug);
+  }
+  catch (...)
+  {
+    return nullptr;
+  }
+}
+
+void PutWord(uint32 word, char8* bytes)
+{
+  for (int i = 0; i < 4; ++i)
+    bytes[i] = static_cast<char8>((word >> (24 - 8 * i)) & 0xFF);
+}
+
+} // namespace
+
+// Hosts may ask from several threads at once while no factory exists; the lock makes sure
+// that only one factory is made and the class is registered on it once.
+extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* GetPluginFactory()
+{
+  namespace cfg = veltoran::config;
+  static std::mutex sFactoryLock;
+  std::lock_guard<std::mutex> lock(sFactoryLock);
+
+  if (gPluginFactory)
+  {
+    gPluginFactory->addRef();
+    return gPluginFactory;
+  }
+
+  static const PFactoryInfo factoryInfo(cfg::kMfrName, cfg::kVST3Url, cfg::kVST3Email,
+                                        PFactoryInfo::kUnicode);
+  gPluginFactory = new CPluginFactory(factoryInfo);
+
+  const FUID classId(cfg::kVST3ClassIdWord1, cfg::kVST3ClassIdWord2,
+                     static_cast<uint32>(cfg::kMfrID), static_cast<uint32>(cfg::kUniqueID));
+  TUID cid;
+  PutWord(classId.getLong1(), cid);
+  PutWord(classId.getLong2(), cid + 4);
+  PutWord(classId.getLong3(), cid + 8);
+  PutWord(classId.getLong4(), cid + 12);
+
+  static const PClassInfo2 classInfo(cid, PClassInfo::kManyInstances, Vst::kVstAudioEffectClass,
+                                     cfg::kPluginName, cfg::kVST3ClassFlags, cfg::kVST3SubCategories,
+                                     nullptr, cfg::kVersionStr, cfg::kVST3SdkVersion);
+  gPluginFactory->registerClass(&classInfo, createInstance, nullptr);
+  return gPluginFactory;
+}

@@ -1,0 +1,481 @@
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "PluginDriver.h"
+
+namespace
+{
+
+float Gain(float db)
+{
+  return std::pow(10.f, db / 20.f);
+}
+
+// out[outCh][t] == in[inCh][t - delay] for every t from `from` on, bit for bit.
+::testing::AssertionResult IsDelayed(const Signal& out, int outCh, const Signal& in, int inCh,
+                                     int delay, int from)
+{
+  for (size_t t = from; t < out[outCh].size(); ++t)
+  {
+    const double expected = t >= static_cast<size_t>(delay) ? in[inCh][t - delay] : 0.;
+    if (out[outCh][t] != expected)
+      return ::testing::AssertionFailure()
+             << "channel " << outCh << " frame " << t << ": " << out[outCh][t] << " != "
+             << expected << " (input channel " << inCh << " delayed by " << delay << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct RateCase
+{
+  double hostRate;
+  int latency;
+};
+
+class LatencyByRate : public ::testing::TestWithParam<RateCase>
+{
+};
+
+} // namespace
+
+// With every parameter at its default the plug-in is a pure delay of exactly the latency it
+// reports; rates outside 44.1..192 kHz are clamped.
+TEST_P(LatencyByRate, DefaultsDelayTheInputByTheReportedLatency)
+{
+  const RateCase c = GetParam();
+  PluginDriver host(c.hostRate);
+  ASSERT_EQ(host.Latency(), c.latency);
+
+  const Signal in = MakeNoise(2, c.latency + 6000);
+  const Signal out = host.Render(in, 512);
+  EXPECT_TRUE(IsDelayed(out, 0, in, 0, c.latency, 0));
+  EXPECT_TRUE(IsDelayed(out, 1, in, 1, c.latency, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, LatencyByRate,
+                         ::testing::Values(RateCase{44100., 5278}, RateCase{48000., 5473},
+                                           RateCase{96000., 10945}, RateCase{176400., 21109},
+                                           RateCase{192000., 21889}, RateCase{32000., 5278},
+                                           RateCase{384000., 21889}, RateCase{12345.678, 5278}));
+
+TEST(VeltoranSetUp, LatencyIsReportedOnlyWhenItChanges)
+{
+  PluginDriver host(44100.);
+  EXPECT_EQ(host.Latency(), 5278);
+  host.SetUp(32000.); // clamps to 44.1 kHz: same latency
+  EXPECT_EQ(host.Latency(), 5278);
+  host.SetUp(48000.);
+  EXPECT_EQ(host.Latency(), 5473);
+}
+
+TEST(VeltoranSetUp, SetUpWipesAllAudioHistory)
+{
+  PluginDriver host(44100.);
+  host.SetParam(kSplitBand, 1);
+  host.SetParam(kDry, -6.);
+  host.Render(MakeNoise(2, 20000), 512);
+  host.SetUp(44100.);
+  const Signal out = host.Render(Silence(2, 8000), 512);
+  for (const auto& channel : out)
+    for (double x : channel)
+      ASSERT_EQ(x, 0.);
+}
+
+// The Haas setting moves the left channel 10 ms (441 samples at 44.1 kHz) ahead; the right
+// channel is untouched. The same through the parameters and through the factory preset.
+TEST(VeltoranProcessing, HaasOffsetMovesOnlyTheLeftChannel)
+{
+  for (bool viaPreset : {false, true})
+  {
+    SCOPED_TRACE(viaPreset ? "preset Haas10L" : "parameters");
+    PluginDriver host(44100.);
+    if (viaPreset)
+    {
+      ASSERT_TRUE(host.Plug().RestorePreset("Haas10L"));
+    }
+    else
+    {
+      host.SetParam(kMode, kModeLeft);
+      host.SetParam(kSplitBand, 0);
+      host.SetParam(kLowsRange, 0);
+      host.SetParam(kAheadLow15, -10.);
+    }
+    const int latency = host.Latency();
+    const Signal in = MakeNoise(2, latency + 8000);
+    const Signal out = host.Render(in, 512);
+    const int settled = latency; // the advance glides within the first block, during silence
+    EXPECT_TRUE(IsDelayed(out, 0, in, 0, latency - 441, settled));
+    EXPECT_TRUE(IsDelayed(out, 1, in, 1, latency, 0));
+  }
+}
+
+TEST(VeltoranProcessing, RightOnlyAdvancesTheRightChannel)
+{
+  PluginDriver host(48000.);
+  host.SetParam(kMode, kModeRight);
+  host.SetParam(kLowsRange, 1);
+  host.SetParam(kAheadLow50, -20.); // 960 samples at 48 kHz
+  const int latency = host.Latency();
+  const Signal in = MakeNoise(2, latency + 8000);
+  const Signal out = host.Render(in, 256);
+  EXPECT_TRUE(IsDelayed(out, 1, in, 1, latency - 960, latency));
+  EXPECT_TRUE(IsDelayed(out, 0, in, 0, latency, 0));
+}
+
+// Split band: renders of each band alone (by solo) are the reference for what the trims,
+// polarities and advances do to the mix of both.
+class SplitBand : public ::testing::Test
+{
+protected:
+  static constexpr double kRate = 44100.;
+
+  static Signal RenderWith(std::initializer_list<std::pair<int, double>> params, const Signal& in)
+  {
+    PluginDriver host(kRate);
+    host.SetParam(kSplitBand, 1);
+    host.SetParam(kFreq, 700.);
+    for (auto [idx, value] : params)
+      host.SetParam(idx, value);
+    return host.Render(in, 512);
+  }
+
+  void SetUp() override
+  {
+    mIn = MakeNoise(2, 30000, 7);
+    mLow = RenderWith({{kSoloL, 1}}, mIn);
+    mHigh = RenderWith({{kSoloH, 1}}, mIn);
+  }
+
+  // Every frame from `from` on (both channels): out == low * lowGain + high(t + highLead) * highGain,
+  // formed in single precision as the plug-in forms it.
+  ::testing::AssertionResult IsMix(const Signal& out, float lowGain, float highGain, int highLead,
+                                   int from) const
+  {
+    for (int ch = 0; ch < 2; ++ch)
+      for (size_t t = from; t + highLead < out[ch].size(); ++t)
+      {
+        const float expected = static_cast<float>(mLow[ch][t]) * lowGain +
+                               static_cast<float>(mHigh[ch][t + highLead]) * highGain;
+        if (out[ch][t] != expected)
+          return ::testing::AssertionFailure()
+                 << "channel " << ch << " frame " << t << ": " << out[ch][t] << " != " << expected;
+      }
+    return ::testing::AssertionSuccess();
+  }
+
+  Signal mIn, mLow, mHigh;
+};
+
+TEST_F(SplitBand, BandsAddUpToTheDelayedInput)
+{
+  const Signal out = RenderWith({}, mIn);
+  EXPECT_TRUE(IsMix(out, 1.f, 1.f, 0, 0));
+  for (int ch = 0; ch < 2; ++ch)
+    for (size_t t = 5278; t < out[ch].size(); ++t)
+      ASSERT_NEAR(out[ch][t], mIn[ch][t - 5278], 2e-6) << "frame " << t;
+}
+
+TEST_F(SplitBand, EachBandIsReallyFiltered)
+{
+  // The low band of noise carries less than the whole, and the two bands are different.
+  double lowEnergy = 0, highEnergy = 0, inEnergy = 0;
+  for (size_t t = 10000; t < 30000; ++t)
+  {
+    lowEnergy += mLow[0][t] * mLow[0][t];
+    highEnergy += mHigh[0][t] * mHigh[0][t];
+    inEnergy += mIn[0][t - 5278] * mIn[0][t - 5278];
+  }
+  EXPECT_LT(lowEnergy, 0.2 * inEnergy);  // 700 Hz of 22 kHz of white noise
+  EXPECT_GT(highEnergy, 0.8 * inEnergy);
+}
+
+TEST_F(SplitBand, AdvancesActOnlyOnTheirBand)
+{
+  // High band 5 ms (220 samples) ahead through the 50 ms range, the low band untouched.
+  const Signal highAhead = RenderWith({{kHighsRange, 1}, {kAheadHigh50, -5.}}, mIn);
+  EXPECT_TRUE(IsMix(highAhead, 1.f, 1.f, 220, 1024));
+
+  // Low band 2 ms (88 samples) ahead through the 15 ms range: the low band leads.
+  const Signal lowAhead = RenderWith({{kLowsRange, 0}, {kAheadLow15, -2.}}, mIn);
+  for (int ch = 0; ch < 2; ++ch)
+    for (size_t t = 1024; t + 88 < lowAhead[ch].size(); ++t)
+      ASSERT_EQ(lowAhead[ch][t], static_cast<float>(mLow[ch][t + 88]) + static_cast<float>(mHigh[ch][t]))
+          << "channel " << ch << " frame " << t;
+}
+
+TEST_F(SplitBand, RangeSwitchChoosesTheLiveAdvance)
+{
+  // The 15 ms parameter is set but the 50 ms range is live: no advance.
+  const Signal out = RenderWith({{kHighsRange, 1}, {kAheadHigh15, -5.}}, mIn);
+  EXPECT_TRUE(IsMix(out, 1.f, 1.f, 0, 0));
+}
+
+TEST_F(SplitBand, TrimsAndPolarities)
+{
+  struct Case
+  {
+    std::initializer_list<std::pair<int, double>> params;
+    float lowGain, highGain;
+  };
+  const Case cases[] = {
+    {{{kLowTrim, 3.}}, Gain(3.f), 1.f},
+    {{{kHighTrim, -2.5}}, 1.f, Gain(-2.5f)},
+    {{{kPolL, 1}}, -1.f, 1.f},
+    {{{kPolH, 1}, {kHighTrim, 1.}}, 1.f, -Gain(1.f)},
+    {{{kPolL, 1}, {kPolH, 1}}, -1.f, -1.f},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "low gain " << c.lowGain << ", high gain " << c.highGain);
+    EXPECT_TRUE(IsMix(RenderWith(c.params, mIn), c.lowGain, c.highGain, 0, 0));
+  }
+}
+
+TEST_F(SplitBand, SoloingOneBandReleasesTheOther)
+{
+  PluginDriver host(kRate);
+  host.SetParam(kSplitBand, 1);
+  host.SetParam(kFreq, 700.);
+  host.SetParam(kSoloL, 1);
+  host.SetParam(kSoloH, 1);
+  EXPECT_EQ(host.Param(kSoloL), 0.);
+  EXPECT_EQ(host.Param(kSoloH), 1.);
+  EXPECT_TRUE(IsMix(host.Render(mIn, 512), 0.f, 1.f, 0, 0));
+}
+
+TEST_F(SplitBand, TrimOfAMutedBandKeepsItMutedWhileTheOtherIsSoloed)
+{
+  EXPECT_TRUE(IsMix(RenderWith({{kSoloH, 1}, {kLowTrim, 2.}, {kPolL, 1}}, mIn), 0.f, 1.f, 0, 0));
+}
+
+TEST_F(SplitBand, WidebandReleasesBothSolos)
+{
+  PluginDriver host(kRate);
+  host.SetParam(kSplitBand, 1);
+  host.SetParam(kSoloL, 1);
+  host.SetParam(kSplitBand, 0);
+  EXPECT_EQ(host.Param(kSoloL), 0.);
+  const Signal out = host.Render(mIn, 512);
+  EXPECT_TRUE(IsDelayed(out, 0, mIn, 0, 5278, 0));
+  EXPECT_TRUE(IsDelayed(out, 1, mIn, 1, 5278, 0));
+}
+
+TEST(VeltoranProcessing, MidAndSideModesDecodeBackToLeftAndRight)
+{
+  for (int mode : {kModeMid, kModeSide})
+  {
+    SCOPED_TRACE(mode);
+    PluginDriver host(44100.);
+    host.SetParam(kMode, mode);
+    host.SetParam(kSplitBand, 1);
+    const Signal in = MakeNoise(2, 12000);
+    const Signal out = host.Render(in, 333);
+    for (int ch = 0; ch < 2; ++ch)
+      for (size_t t = 0; t < out[ch].size(); ++t)
+        ASSERT_NEAR(out[ch][t], t >= 5278 ? in[ch][t - 5278] : 0., 2e-6) << ch << " " << t;
+  }
+}
+
+TEST(VeltoranProcessing, BypassIsTheInputDelayedWhateverTheSettings)
+{
+  PluginDriver host(44100.);
+  host.SetParam(kMode, kModeMid);
+  host.SetParam(kSplitBand, 1);
+  host.SetParam(kAheadLow50, -30.);
+  host.SetParam(kWet, -20.);
+  host.SetParam(kDry, -3.);
+  host.SetParam(kIOTrim, 5.);
+  host.SetParam(kPolH, 1);
+  host.SetParam(kBypass, 1);
+  const Signal in = MakeNoise(2, 12000);
+  const Signal out = host.Render(in, 100);
+  EXPECT_TRUE(IsDelayed(out, 0, in, 0, 5278, 0));
+  EXPECT_TRUE(IsDelayed(out, 1, in, 1, 5278, 0));
+}
+
+TEST(VeltoranProcessing, WetAndDryAtMinusSixtyAreExactSilence)
+{
+  PluginDriver host(44100.);
+  host.SetParam(kWet, -60.);
+  host.SetParam(kDry, -60.);
+  host.SetParam(kIOTrim, 6.);
+  for (const auto& channel : host.Render(MakeNoise(2, 12000), 512))
+    for (double x : channel)
+      ASSERT_EQ(x, 0.);
+}
+
+TEST(VeltoranProcessing, IOTrimScalesDryAndWet)
+{
+  for (bool dryOnly : {true, false})
+  {
+    PluginDriver host(44100.);
+    host.SetParam(kDry, dryOnly ? 0. : -60.);
+    host.SetParam(kWet, dryOnly ? -60. : 0.);
+    host.SetParam(kIOTrim, -4.5);
+    const Signal in = MakeNoise(2, 12000);
+    const Signal out = host.Render(in, 512);
+    for (int ch = 0; ch < 2; ++ch)
+      for (size_t t = 5278; t < out[ch].size(); ++t)
+        ASSERT_EQ(out[ch][t], static_cast<float>(in[ch][t - 5278]) * Gain(-4.5f));
+  }
+}
+
+TEST(VeltoranProcessing, MonoInstanceProcessesTheOneChannel)
+{
+  PluginDriver host(44100., 1);
+  host.SetParam(kMode, kModeSide); // ignored: a mono block forces Normal
+  host.SetParam(kSplitBand, 1);
+  host.SetParam(kHighsRange, 0);
+  host.SetParam(kAheadHigh15, -1.);
+  const Signal in = MakeNoise(1, 12000);
+  const Signal out = host.Render(in, 512);
+  PluginDriver reference(44100., 1);
+  reference.SetParam(kSplitBand, 1);
+  reference.SetParam(kHighsRange, 0);
+  reference.SetParam(kAheadHigh15, -1.);
+  EXPECT_EQ(out, reference.Render(in, 512));
+}
+
+TEST(VeltoranProcessing, InPlaceBuffersGiveTheSameOutput)
+{
+  const Signal in = MakeNoise(2, 12000);
+  PluginDriver separate(44100.);
+  separate.SetParam(kSplitBand, 1);
+  separate.SetParam(kDry, -6.);
+  const Signal expected = separate.Render(in, 480);
+
+  PluginDriver inPlace(44100.);
+  inPlace.SetParam(kSplitBand, 1);
+  inPlace.SetParam(kDry, -6.);
+  Signal buffer = in;
+  for (int start = 0; start < 12000; start += 480)
+  {
+    double* io[2] = {buffer[0].data() + start, buffer[1].data() + start};
+    inPlace.Process(io, io, 480);
+  }
+  EXPECT_EQ(buffer, expected);
+}
+
+// A delay target set at one rate follows the advance in ms when the rate changes.
+TEST(VeltoranSetUp, RateChangeRederivesTheAdvanceInSamples)
+{
+  PluginDriver host(48000.);
+  host.SetParam(kMode, kModeLeft);
+  host.SetParam(kLowsRange, 0);
+  host.SetParam(kAheadLow15, -10.); // 480 samples at 48 kHz
+  host.SetUp(44100.);
+  const Signal in = MakeNoise(2, 12000);
+  const Signal out = host.Render(in, 512);
+  EXPECT_TRUE(IsDelayed(out, 0, in, 0, 5278 - 441, 5278));
+}
+
+TEST(VeltoranProcessing, GlideReachesItsTargetInOneFrameBlocks)
+{
+  PluginDriver host(44100.);
+  host.SetParam(kMode, kModeLeft);
+  host.SetParam(kLowsRange, 0);
+  host.SetParam(kAheadLow15, -10.);
+  const Signal in = MakeNoise(2, 9000);
+  const Signal out = host.Render(in, 1);
+  EXPECT_TRUE(IsDelayed(out, 0, in, 0, 5278 - 441, 0));
+}
+
+// The same input and parameter timeline in blocks of any size gives the same output. Changes
+// come at frames that start a block in every render (multiples of 7 * 4096), and changes that
+// glide or redesign the crossover come while the rings hold only silence.
+TEST(VeltoranProcessing, OutputDoesNotDependOnTheBlockSize)
+{
+  constexpr int kSegment = 7 * 4096;
+  struct Event
+  {
+    int frame;
+    int param;
+    double value;
+  };
+  const Event timeline[] = {
+    {0, kSplitBand, 1},           {0, kFreq, 700.},
+    {0, kLowsRange, 0},           {0, kAheadLow15, -4.},
+    {0, kAheadHigh50, -20.},      {kSegment, kLowTrim, 2.},
+    {kSegment, kPolH, 1},         {kSegment, kWet, -3.},
+    {kSegment, kDry, -10.},       {2 * kSegment, kMode, kModeMid},
+    {2 * kSegment, kSoloL, 1},    {4 * kSegment, kSoloL, 0},
+    {4 * kSegment, kAheadLow15, -9.}, {4 * kSegment, kFreq, 2500.},
+    {5 * kSegment, kMode, kModeRight}, {5 * kSegment, kIOTrim, -2.},
+    {6 * kSegment, kBypass, 1},
+  };
+  Signal in = MakeNoise(2, 7 * kSegment, 3);
+  for (auto& channel : in)
+  {
+    std::fill(channel.begin(), channel.begin() + kSegment, 0.);
+    std::fill(channel.begin() + 3 * kSegment, channel.begin() + 5 * kSegment, 0.);
+  }
+
+  auto render = [&](int blockSize) {
+    PluginDriver host(44100.);
+    Signal out = Silence(2, 7 * kSegment);
+    for (int start = 0; start < 7 * kSegment; start += blockSize)
+    {
+      for (const Event& e : timeline)
+        if (e.frame == start)
+          host.SetParam(e.param, e.value);
+      double* ins[2] = {in[0].data() + start, in[1].data() + start};
+      double* outs[2] = {out[0].data() + start, out[1].data() + start};
+      host.Process(ins, outs, blockSize);
+    }
+    return out;
+  };
+
+  const Signal reference = render(4096);
+  for (int blockSize : {1, 7, 64, 512})
+  {
+    SCOPED_TRACE(blockSize);
+    EXPECT_EQ(render(blockSize), reference);
+  }
+}
+
+TEST(VeltoranProcessing, OddBlockSizes)
+{
+  PluginDriver host(44100.);
+  host.SetParam(kSplitBand, 1);
+  host.SetParam(kDry, -6.);
+
+  double left[4] = {1, 2, 3, 4}, right[4] = {5, 6, 7, 8};
+  double* io[2] = {left, right};
+  host.Process(io, io, 0);
+  EXPECT_EQ(left[0], 1.);
+  EXPECT_EQ(right[3], 8.);
+
+  // One block far larger than the set-up's block size equals the same in small blocks.
+  const Signal in = MakeNoise(2, 100000);
+  PluginDriver small(44100.);
+  small.SetParam(kSplitBand, 1);
+  small.SetParam(kDry, -6.);
+  EXPECT_EQ(host.Render(in, 100000), small.Render(in, 4096));
+}
+
+// Blocks and parameter changes allocate nothing: the heap is untouched from the first block on,
+// whatever the block size and whatever the changes (a solo release and a crossover redesign
+// among them).
+TEST(VeltoranProcessing, BlocksAndParameterChangesDoNotAllocate)
+{
+  PluginDriver host(48000.);
+  Signal in = MakeNoise(2, 100000);
+  Signal out = Silence(2, 100000);
+  double* ins[2] = {in[0].data(), in[1].data()};
+  double* outs[2] = {out[0].data(), out[1].data()};
+
+  AllocationCounter::Scope scope;
+  const std::pair<int, double> changes[] = {
+    {kSplitBand, 1}, {kFreq, 2345.}, {kAheadLow50, -12.}, {kSoloL, 1}, {kSoloH, 1},
+    {kMode, kModeSide}, {kWet, -60.}, {kDry, -3.}, {kPolL, 1}, {kBypass, 1}, {kSplitBand, 0},
+  };
+  for (auto [param, value] : changes)
+  {
+    host.SetParam(param, value);
+    for (int n : {0, 1, 64, 4097})
+      host.Process(ins, outs, n);
+  }
+  host.Process(ins, outs, 100000);
+  EXPECT_EQ(scope.Allocations(), 0);
+}
