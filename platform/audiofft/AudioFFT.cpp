@@ -1,5 +1,6 @@
 #include "AudioFFT.h"
 
+#include <dlfcn.h>
 #include <fftw3.h>
 
 #include <algorithm>
@@ -26,6 +27,24 @@ std::mutex& PlannerMutex()
 constexpr unsigned kPlanFlags = FFTW_MEASURE | FFTW_NO_INDIRECT_OP | FFTW_NO_SLOW |
                                 FFTW_NO_FIXED_RADIX_LARGE_N | FFTW_NO_RANK_SPLITS |
                                 FFTW_NO_VRANK_SPLITS | FFTW_NO_VRECURSE;
+
+// FFTW keeps its planner and wisdom in library globals. When a host unloads the plug-in and
+// nothing else holds FFTW, the library would be unloaded with it, leaving that memory
+// orphaned on every reload; when the host shares FFTW, its own plans must survive us. Keeping
+// the shared library loaded for the life of the process serves both. Nothing to do when FFTW
+// is linked into our own module.
+void KeepFFTWLoaded()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Dl_info fftw{}, self{};
+    if (dladdr(reinterpret_cast<void*>(&fftwf_execute), &fftw) == 0 ||
+        dladdr(reinterpret_cast<void*>(&KeepFFTWLoaded), &self) == 0 ||
+        fftw.dli_fbase == self.dli_fbase)
+      return;
+    dlopen(fftw.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  });
+}
 
 bool IsPowerOfTwo(std::size_t size)
 {
@@ -77,6 +96,7 @@ void AudioFFT::init(std::size_t size)
     return;
   if (!IsPowerOfTwo(size))
     throw std::invalid_argument("AudioFFT size must be a power of two of at least 2");
+  KeepFFTWLoaded();
 
   const std::lock_guard lock(PlannerMutex());
   Release();
