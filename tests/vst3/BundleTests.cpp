@@ -1,33 +1,43 @@
-// The built Veltoran bundle, loaded through our host as a DAW loads it: its class, exports,
-// parameters, presets, latency, audio alignment, state and teardown.
+// The built Veltoran bundle as a host meets it: the module, its factory and class, the
+// parameters and presets it announces, the latency it reports, and the render tool on it.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "HostApplication.h"
-#include "PluginInstance.h"
-#include "PluginModule.h"
+#include "BundleFixture.h"
 #include "RenderToolRunner.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace vst3host;
+using namespace bundletest;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// NAME.vst3/Contents/<machine>-linux/NAME.so
-std::string BundlePath() {
-  return fs::path(VELTORAN_BINARY_PATH).parent_path().parent_path().parent_path().string();
+// F2 AE E7 0D 00 DE 4F 4E, then the maker's and the plug-in's four-character ids.
+constexpr unsigned char kClassIdBytes[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
+                                             'W',  'q',  'n',  'o',  'z',  'K',  'f',  'e'};
+
+void ExpectSameClass(const ClassDescription& a, const ClassDescription& b) {
+  EXPECT_EQ(a.cid, b.cid);
+  EXPECT_EQ(a.cardinality, b.cardinality);
+  EXPECT_EQ(a.category, b.category);
+  EXPECT_EQ(a.name, b.name);
+  EXPECT_EQ(a.classFlags, b.classFlags);
+  EXPECT_EQ(a.subCategories, b.subCategories);
+  EXPECT_EQ(a.vendor, b.vendor);
+  EXPECT_EQ(a.version, b.version);
+  EXPECT_EQ(a.sdkVersion, b.sdkVersion);
 }
 
 TEST(VeltoranBundle, DescribesItsOneAudioEffectClass) {
@@ -36,8 +46,9 @@ TEST(VeltoranBundle, DescribesItsOneAudioEffectClass) {
   EXPECT_EQ(module.GetFactoryInfo().flags, PFactoryInfo::kUnicode);
   ASSERT_EQ(module.GetClasses().size(), 1u);
   const ClassDescription& effect = module.FindAudioEffect();
-  EXPECT_EQ(effect.cid.toString(), "F2AEE70D00DE4F4E57716E6F7A4B6665");  // ... "Wqno" "zKfe"
-  EXPECT_EQ(effect.cardinality, PClassInfo::kManyInstances);
+  EXPECT_EQ(std::memcmp(effect.cid.toTUID(), kClassIdBytes, 16), 0) << effect.cid.toString();
+  EXPECT_EQ(effect.cardinality, 0x7FFFFFFF);
+  EXPECT_EQ(effect.category, "Audio Module Class");
   EXPECT_EQ(effect.name, "Veltoran");
   EXPECT_EQ(effect.classFlags, 2u);
   EXPECT_EQ(effect.subCategories, "Fx|Delay");
@@ -45,9 +56,96 @@ TEST(VeltoranBundle, DescribesItsOneAudioEffectClass) {
   EXPECT_EQ(effect.version, "1.0.3");
   EXPECT_EQ(effect.sdkVersion, "VST 3.7.2");
 
+  // Older hosts read the same class through the first two factory versions.
+  PClassInfo info;
+  ASSERT_EQ(module.GetFactory()->getClassInfo(0, &info), kResultOk);
+  EXPECT_EQ(std::memcmp(info.cid, kClassIdBytes, 16), 0);
+  EXPECT_EQ(info.cardinality, 0x7FFFFFFF);
+  EXPECT_STREQ(info.category, "Audio Module Class");
+  EXPECT_STREQ(info.name, "Veltoran");
+  ASSERT_NE(module.GetFactory2(), nullptr);
+  PClassInfo2 info2;
+  ASSERT_EQ(module.GetFactory2()->getClassInfo2(0, &info2), kResultOk);
+  EXPECT_EQ(std::memcmp(info2.cid, kClassIdBytes, 16), 0);
+  EXPECT_EQ(info2.classFlags, 2u);
+  EXPECT_STREQ(info2.subCategories, "Fx|Delay");
+  EXPECT_STREQ(info2.vendor, "");
+  EXPECT_STREQ(info2.version, "1.0.3");
+  EXPECT_STREQ(info2.sdkVersion, "VST 3.7.2");
+  EXPECT_EQ(module.GetFactory()->getClassInfo(1, &info), kInvalidArgument);
+
   const PluginModule::UnloadResult unloaded = module.Unload();
   EXPECT_EQ(unloaded.factoryCount, 0u);
   EXPECT_TRUE(unloaded.exitResult);
+}
+
+TEST(VeltoranBundle, MakesAFreshFactoryAfterTheLastRelease) {
+  // The binary stays mapped between the two loads, so that the second one meets the module's
+  // own record of its released factory rather than a freshly loaded library.
+  void* pinned = dlopen(PluginModule::GetBinaryPathOf(BundlePath()).c_str(), RTLD_LAZY | RTLD_LOCAL);
+  ASSERT_NE(pinned, nullptr) << dlerror();
+  std::vector<ClassDescription> first;
+  {
+    PluginModule module(BundlePath());
+    // Asked again while it exists, the module hands out the same factory with one more reference.
+    auto getFactory = reinterpret_cast<GetFactoryProc>(dlsym(module.GetHandle(), "GetPluginFactory"));
+    ASSERT_NE(getFactory, nullptr);
+    IPluginFactory* again = getFactory();
+    EXPECT_EQ(again, module.GetFactory());
+    EXPECT_GT(again->release(), 0u);
+    first = module.GetClasses();
+    EXPECT_EQ(module.Unload().factoryCount, 0u);
+  }
+  {
+    PluginModule module(BundlePath());
+    ASSERT_EQ(module.GetClasses().size(), 1u);  // registered once on the new factory
+    ExpectSameClass(module.GetClasses()[0], first[0]);
+    PluginInstance plugin(module, module.FindAudioEffect().cid);
+    EXPECT_EQ(plugin.Close(), 0u);
+    EXPECT_EQ(module.Unload().factoryCount, 0u);
+  }
+  dlclose(pinned);
+}
+
+TEST(VeltoranBundle, CreatesANewObjectForEveryRequest) {
+  PluginModule module(BundlePath());
+  IPluginFactory* factory = module.GetFactory();
+  const char* cid = module.FindAudioEffect().cid.toTUID();
+  struct Case {
+    const char* name;
+    const char* iid;
+  };
+  for (const Case entry : {Case{"IComponent", IComponent::iid}, Case{"IAudioProcessor", IAudioProcessor::iid}}) {
+    SCOPED_TRACE(entry.name);
+    void* first = nullptr;
+    void* second = nullptr;
+    ASSERT_EQ(factory->createInstance(cid, entry.iid, &first), kResultOk);
+    ASSERT_EQ(factory->createInstance(cid, entry.iid, &second), kResultOk);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    // Each is a whole object of its own: its component identity differs too.
+    void* firstComponent = nullptr;
+    void* secondComponent = nullptr;
+    ASSERT_EQ(static_cast<FUnknown*>(first)->queryInterface(IComponent::iid, &firstComponent), kResultOk);
+    ASSERT_EQ(static_cast<FUnknown*>(second)->queryInterface(IComponent::iid, &secondComponent), kResultOk);
+    EXPECT_NE(firstComponent, secondComponent);
+    static_cast<FUnknown*>(firstComponent)->release();
+    static_cast<FUnknown*>(secondComponent)->release();
+    // Creation hands the caller exactly one reference.
+    EXPECT_EQ(static_cast<FUnknown*>(first)->release(), 0u);
+    EXPECT_EQ(static_cast<FUnknown*>(second)->release(), 0u);
+  }
+
+  // An unknown class or interface gives no object (and leaves nothing behind).
+  const char unknownClass[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  void* object = &object;
+  EXPECT_NE(factory->createInstance(unknownClass, IComponent::iid, &object), kResultOk);
+  EXPECT_EQ(object, nullptr);
+  object = &object;
+  EXPECT_EQ(factory->createInstance(cid, IPluginFactory::iid, &object), kNoInterface);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_EQ(module.Unload().factoryCount, 0u);
 }
 
 TEST(VeltoranBundle, ExportsOnlyTheThreeEntryPoints) {
@@ -63,88 +161,6 @@ TEST(VeltoranBundle, ExportsOnlyTheThreeEntryPoints) {
   ASSERT_EQ(pclose(pipe), 0);
   EXPECT_EQ(names, (std::set<std::string>{"GetPluginFactory", "ModuleEntry", "ModuleExit"}));
 }
-
-class VeltoranBundleTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    mModule = std::make_unique<PluginModule>(BundlePath());
-    mModule->SetHostContext(&mFactoryContext);
-    mPlugin = NewInstance();
-  }
-
-  void TearDown() override {
-    if (mPlugin) {
-      EXPECT_EQ(mPlugin->Close(), 0u);
-      EXPECT_EQ(mPlugin->GetComponentHandler().GetRefCount(), 1);
-      EXPECT_EQ(mPlugin->GetHostApplication().GetRefCount(), 1);
-    }
-  }
-
-  std::unique_ptr<PluginInstance> NewInstance() {
-    return std::make_unique<PluginInstance>(*mModule, mModule->FindAudioEffect().cid);
-  }
-
-  ParameterDescription Parameter(const std::string& title) const {
-    for (const ParameterDescription& parameter : mPlugin->GetParameters()) {
-      // The plug-in's own parameter, not a switch the framework adds for the host.
-      if (parameter.title == title && (parameter.flags & ParameterInfo::kIsBypass) == 0) {
-        return parameter;
-      }
-    }
-    ADD_FAILURE() << "no parameter " << title;
-    return {};
-  }
-
-  // Runs `input` (planar) through the plug-in with `latency` frames of silence after it and
-  // returns the output with the first `latency` frames dropped.
-  template <class Sample>
-  std::vector<std::vector<Sample>> Render(const std::vector<std::vector<Sample>>& input, int block) {
-    const size_t channels = input.size();
-    const size_t frames = input[0].size();
-    const size_t latency = mPlugin->GetLatency();
-    std::vector<std::vector<Sample>> in(channels, std::vector<Sample>(static_cast<size_t>(block)));
-    std::vector<std::vector<Sample>> out = in;
-    std::vector<Sample*> inPointers;
-    std::vector<Sample*> outPointers;
-    for (size_t c = 0; c < channels; ++c) {
-      inPointers.push_back(in[c].data());
-      outPointers.push_back(out[c].data());
-    }
-    std::vector<std::vector<Sample>> result(channels);
-    for (size_t start = 0; start < frames + latency; start += static_cast<size_t>(block)) {
-      const size_t count = std::min(static_cast<size_t>(block), frames + latency - start);
-      for (size_t c = 0; c < channels; ++c) {
-        for (size_t i = 0; i < count; ++i) {
-          in[c][i] = start + i < frames ? input[c][start + i] : Sample(0);
-        }
-      }
-      EXPECT_EQ(mPlugin->Process(inPointers.data(), outPointers.data(), static_cast<int32>(count)),
-                kResultOk);
-      for (size_t c = 0; c < channels; ++c) {
-        result[c].insert(result[c].end(), out[c].begin(), out[c].begin() + static_cast<std::ptrdiff_t>(count));
-      }
-    }
-    for (auto& channel : result) {
-      channel.erase(channel.begin(), channel.begin() + static_cast<std::ptrdiff_t>(latency));
-    }
-    return result;
-  }
-
-  template <class Sample>
-  static std::vector<std::vector<Sample>> Signal(size_t channels, size_t frames) {
-    std::vector<std::vector<Sample>> signal(channels);
-    for (size_t c = 0; c < channels; ++c) {
-      for (size_t i = 0; i < frames; ++i) {
-        signal[c].push_back(static_cast<Sample>(0.5 * std::sin(0.021 * static_cast<double>(i) * (c + 1) + c)));
-      }
-    }
-    return signal;
-  }
-
-  HostApplication mFactoryContext{"Veltoran bundle tests"};  // outlives the module
-  std::unique_ptr<PluginModule> mModule;
-  std::unique_ptr<PluginInstance> mPlugin;
-};
 
 TEST_F(VeltoranBundleTest, AnnouncesItsParametersAsHostsExpectThem) {
   const std::vector<ParameterDescription> parameters = mPlugin->GetParameters();
@@ -162,29 +178,10 @@ TEST_F(VeltoranBundleTest, AnnouncesItsParametersAsHostsExpectThem) {
         << parameter.title;
     bypassSwitches += (parameter.flags & ParameterInfo::kIsBypass) != 0;
   }
-  EXPECT_LE(bypassSwitches, 1);
+  EXPECT_EQ(bypassSwitches, 1);
+  EXPECT_EQ(HostBypassId(*mPlugin), 0x10000u);
 
-  struct Case {
-    const char* title;
-    const char* units;
-    double low;
-    double high;
-    int32 stepCount;
-    double defaultPlain;
-  };
-  const Case cases[] = {
-      {"Freq", "Hz", 60, 8000, 0, 1000},       {"AheadLow15", "mS", -15, 0, 0, 0},
-      {"AheadHigh15", "mS", -15, 0, 0, 0},     {"AheadLow50", "mS", -50, 0, 0, 0},
-      {"AheadHigh50", "mS", -50, 0, 0, 0},     {"Mode", "", 0, 4, 4, 0},
-      {"Bypass", "", 0, 1, 1, 0},              {"SplitBand", "", 0, 1, 1, 0},
-      {"LowTrim", "dB", -3, 3, 0, 0},          {"HighTrim", "dB", -3, 3, 0, 0},
-      {"LowsRange", "", 0, 1, 1, 1},           {"HighsRange", "", 0, 1, 1, 1},
-      {"Dry", "dB", -60, 0, 0, -60},           {"Wet", "dB", -60, 0, 0, 0},
-      {"Pol-L", "", 0, 1, 1, 0},               {"Pol-H", "", 0, 1, 1, 0},
-      {"Solo-L", "", 0, 1, 1, 0},              {"Solo-H", "", 0, 1, 1, 0},
-      {"IOTrim", "dB", -6, 6, 0, 0},
-  };
-  for (const Case& entry : cases) {
+  for (const ParameterFacts& entry : PluginParameters()) {
     const ParameterDescription parameter = Parameter(entry.title);
     EXPECT_EQ(parameter.units, entry.units) << entry.title;
     EXPECT_EQ(parameter.stepCount, entry.stepCount) << entry.title;
@@ -220,7 +217,8 @@ TEST_F(VeltoranBundleTest, ReportsTheLatencyOfTheSampleRateInUse) {
     double sampleRate;
     uint32 latency;
   };
-  const Case cases[] = {{44100, 5278}, {48000, 5473}, {32000, 5278}, {192000, 21889}, {384000, 21889}};
+  const Case cases[] = {{44100, 5278}, {48000, 5473},   {32000, 5278},
+                        {96000, 10945}, {192000, 21889}, {384000, 21889}};
   for (const Case& entry : cases) {
     mPlugin->Configure({.sampleRate = entry.sampleRate, .maxBlockSize = 512});
     mPlugin->Activate();
@@ -228,84 +226,6 @@ TEST_F(VeltoranBundleTest, ReportsTheLatencyOfTheSampleRateInUse) {
     EXPECT_EQ(mPlugin->GetLatency(), entry.latency) << entry.sampleRate;
     mPlugin->Deactivate();
   }
-}
-
-TEST_F(VeltoranBundleTest, DefaultSettingsGiveTheInputBackDelayedByExactlyTheLatency) {
-  struct Case {
-    int32 channels;
-    int32 block;
-  };
-  for (const Case entry : {Case{2, 512}, Case{1, 333}}) {
-    mPlugin->Configure({.sampleRate = 44100, .maxBlockSize = entry.block, .inputChannels = entry.channels,
-                        .outputChannels = entry.channels});
-    mPlugin->Activate();
-    const auto input = Signal<float>(static_cast<size_t>(entry.channels), 3000);
-    const auto output = Render(input, entry.block);
-    for (size_t c = 0; c < input.size(); ++c) {
-      for (size_t i = 0; i < input[c].size(); ++i) {
-        ASSERT_EQ(output[c][i], input[c][i]) << "channel " << c << ", frame " << i;
-      }
-    }
-    mPlugin->Deactivate();
-  }
-}
-
-TEST_F(VeltoranBundleTest, BypassGivesTheInputBackWhateverTheOtherSettings) {
-  mPlugin->Configure({.sampleRate = 48000, .maxBlockSize = 256, .sampleSize = kSample64});
-  mPlugin->Activate();
-  for (const auto& [title, plain] : std::vector<std::pair<std::string, double>>{
-           {"Mode", 3}, {"Wet", -10}, {"Dry", 0}, {"SplitBand", 1}, {"AheadLow50", -20}, {"Bypass", 1}}) {
-    const ParameterDescription parameter = Parameter(title);
-    mPlugin->SetParameter(parameter.id, mPlugin->PlainToNormalized(parameter.id, plain));
-  }
-  ASSERT_EQ(mPlugin->Flush(), kResultOk);
-  const auto input = Signal<double>(2, 2000);
-  const auto output = Render(input, 256);
-  for (size_t c = 0; c < 2; ++c) {
-    for (size_t i = 0; i < input[c].size(); ++i) {
-      ASSERT_EQ(output[c][i], static_cast<double>(static_cast<float>(input[c][i])))
-          << "channel " << c << ", frame " << i;
-    }
-  }
-}
-
-TEST_F(VeltoranBundleTest, ProcessesFlushesEmptyBlocksAndUnknownParameters) {
-  mPlugin->Configure({.sampleRate = 44100, .maxBlockSize = 8192});
-  mPlugin->Activate();
-  EXPECT_EQ(mPlugin->Flush(), kResultOk);
-  // Unknown ids are ignored, an empty queue included, as the SDK's validator sends one.
-  int32 index = 0;
-  mPlugin->GetInputChanges().addParameterData(kNoParamId, index);
-  mPlugin->QueueParameterChange(0x7FFFFFF0, 0.5);
-  EXPECT_EQ(mPlugin->Flush(), kResultOk);
-  std::vector<float> left(8192, 0.25f);
-  std::vector<float> right(8192, -0.25f);
-  float* channels[] = {left.data(), right.data()};
-  for (int32 frames : {0, 1, 8192, 17}) {
-    EXPECT_EQ(mPlugin->Process(channels, channels, frames), kResultOk) << frames;
-  }
-}
-
-TEST_F(VeltoranBundleTest, RestoresItsStateInAFreshInstance) {
-  for (const auto& [title, plain] : std::vector<std::pair<std::string, double>>{
-           {"Freq", 1200}, {"Mode", 2}, {"Wet", -6}, {"SplitBand", 1}, {"AheadHigh15", -3}}) {
-    const ParameterDescription parameter = Parameter(title);
-    mPlugin->SetParameter(parameter.id, mPlugin->PlainToNormalized(parameter.id, plain));
-  }
-  mPlugin->Configure({});
-  mPlugin->Activate();
-  ASSERT_EQ(mPlugin->Flush(), kResultOk);
-  const PluginState saved = mPlugin->SaveState();
-
-  std::unique_ptr<PluginInstance> fresh = NewInstance();
-  ASSERT_EQ(fresh->LoadState(saved), kResultOk);
-  for (const ParameterDescription& parameter : mPlugin->GetParameters()) {
-    if ((parameter.flags & ParameterInfo::kIsProgramChange) == 0) {
-      EXPECT_NEAR(fresh->GetNormalized(parameter.id), mPlugin->GetNormalized(parameter.id), 1e-9)
-          << parameter.title;
-    }
-  }
-  EXPECT_EQ(fresh->Close(), 0u);
 }
 
 TEST_F(VeltoranBundleTest, RenderToolReturnsTheInputWithDefaultSettings) {

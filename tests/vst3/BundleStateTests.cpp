@@ -1,0 +1,312 @@
+// State and factory presets of the built Veltoran bundle as a DAW uses them: saving and
+// restoring, refusing damaged state, restoring while processing, and choosing presets through
+// the program-change parameter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BundleFixture.h"
+#include "MemoryStream.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace vst3host;
+using namespace bundletest;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr size_t kComponentStateSize = 19 * sizeof(double);
+
+// Every parameter's normalised value, the host bypass and program change included.
+std::map<ParamID, double> AllValues(const PluginInstance& plugin) {
+  std::map<ParamID, double> values;
+  for (const ParameterDescription& parameter : plugin.GetParameters()) {
+    values[parameter.id] = plugin.GetNormalized(parameter.id);
+  }
+  return values;
+}
+
+Bytes Doubles(const std::vector<double>& values) {
+  Bytes bytes(values.size() * sizeof(double));
+  std::memcpy(bytes.data(), values.data(), bytes.size());
+  return bytes;
+}
+
+Bytes RandomBytes(size_t count, unsigned seed) {
+  std::mt19937 generator(seed);
+  Bytes bytes(count);
+  for (std::uint8_t& byte : bytes) {
+    byte = static_cast<std::uint8_t>(generator());
+  }
+  return bytes;
+}
+
+class VeltoranBundleStateTest : public VeltoranBundleTest {
+protected:
+  // Settings away from the defaults, so that a change to any of them shows.
+  static std::vector<Setting> SomeSettings() {
+    return {{"Freq", 1200}, {"Mode", 2},   {"Wet", -6},       {"SplitBand", 1}, {"LowsRange", 0},
+            {"AheadLow15", -3.7}, {"HighsRange", 1}, {"AheadHigh50", -12.5}, {"LowTrim", -1.5}, {"Pol-H", 1},
+            {"Dry", -20}, {"IOTrim", 2.3}};
+  }
+};
+
+TEST_F(VeltoranBundleStateTest, RestoresItsStateByteForByteInAFreshInstance) {
+  SetPlain(*mPlugin, SomeSettings());
+  mPlugin->SetParameter(HostBypassId(*mPlugin), 1.0);
+  mPlugin->Configure({});
+  mPlugin->Activate();
+  ASSERT_EQ(mPlugin->Flush(), kResultOk);
+  const PluginState saved = mPlugin->SaveState();
+  EXPECT_EQ(saved.component.size(), kComponentStateSize);
+
+  std::unique_ptr<PluginInstance> fresh = NewInstance();
+  ASSERT_EQ(fresh->LoadState(saved), kResultOk);
+  const PluginState again = fresh->SaveState();
+  EXPECT_EQ(again.component, saved.component);
+  EXPECT_EQ(again.controller, saved.controller);
+  std::map<ParamID, double> expected = AllValues(*mPlugin);
+  for (const auto& [id, value] : AllValues(*fresh)) {
+    EXPECT_EQ(value, expected[id]) << "parameter " << id;
+  }
+
+  // The restored values reach the audio as well: both instances play alike.
+  fresh->Configure({});
+  fresh->Activate();
+  for (PluginInstance* plugin : {mPlugin.get(), fresh.get()}) {
+    plugin->SetParameter(HostBypassId(*plugin), 0.0);
+  }
+  Channels<float> input = Noise<float>(2, 16000, 3);
+  Mute(input, 6500);
+  const Channels<float> original = Process(*mPlugin, input, 512);
+  EXPECT_EQ(Process(*fresh, input, 512), original);
+  EXPECT_FALSE(IsDelayed(original[0], input[0], mPlugin->GetLatency()));
+  EXPECT_EQ(fresh->Close(), 0u);
+}
+
+// A damaged component state is refused by the component and by the controller, and leaves
+// every value as it was; the instance goes on working.
+TEST_F(VeltoranBundleStateTest, RefusesDamagedComponentStates) {
+  SetPlain(*mPlugin, SomeSettings());
+  mPlugin->Configure({});
+  mPlugin->Activate();
+  ASSERT_EQ(mPlugin->Flush(), kResultOk);
+  const PluginState good = mPlugin->SaveState();
+  const std::map<ParamID, double> before = AllValues(*mPlugin);
+
+  const auto withValue = [&](size_t index, double value) {
+    Bytes bytes = good.component;
+    std::memcpy(bytes.data() + index * sizeof(double), &value, sizeof(double));
+    return bytes;
+  };
+  const auto cut = [&](size_t size) { return Bytes(good.component.begin(), good.component.begin() + size); };
+  Bytes longer = good.component;
+  longer.push_back(0);
+  Bytes twice = good.component;
+  twice.insert(twice.end(), good.component.begin(), good.component.end());
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"one byte", cut(1)},
+      {"one value", cut(sizeof(double))},
+      {"one byte short", cut(kComponentStateSize - 1)},
+      {"one value short", cut(kComponentStateSize - sizeof(double))},
+      {"one byte too many", longer},
+      {"two states", twice},
+      {"a NaN", withValue(5, std::numeric_limits<double>::quiet_NaN())},
+      {"an infinity", withValue(0, std::numeric_limits<double>::infinity())},
+      {"a negative infinity", withValue(18, -std::numeric_limits<double>::infinity())},
+      {"bytes of 0xFF", Bytes(kComponentStateSize, 0xFF)},
+      {"random bytes", RandomBytes(100, 1)},
+      {"random bytes, a little too many", RandomBytes(kComponentStateSize + 3, 2)},
+      {"random bytes, a lot", RandomBytes(1 << 16, 3)},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_NE(mPlugin->LoadState({entry.bytes, good.controller}), kResultOk);
+    MemoryStream stream(entry.bytes);
+    EXPECT_NE(mPlugin->GetController()->setComponentState(&stream), kResultOk);
+    EXPECT_EQ(AllValues(*mPlugin), before);
+    EXPECT_EQ(mPlugin->SaveState().component, good.component);
+  }
+  const Channels<float> input = Noise<float>(2, 2048);
+  Process(*mPlugin, input, 512);
+}
+
+// A state of the right size whose values are out of range or off their steps is taken with
+// every value brought into its range and onto its step.
+TEST_F(VeltoranBundleStateTest, ClampsStoredValuesIntoTheirRanges) {
+  std::vector<double> values(19, 1e300);
+  values[0] = -1e300;                                  // Freq
+  values[5] = 2.6;                                     // Mode
+  values[12] = std::numeric_limits<double>::denorm_min();  // Dry
+  values[13] = -1e-300;                                // Wet
+  ASSERT_EQ(mPlugin->LoadState({Doubles(values), mPlugin->SaveState().controller}), kResultOk);
+  std::map<std::string, double> expected;
+  for (const ParameterFacts& facts : PluginParameters()) {
+    expected[facts.title] = facts.high;
+  }
+  expected["Freq"] = 60;
+  expected["Mode"] = 3;
+  expected["Dry"] = 0.0;
+  expected["Wet"] = 0.0;
+  for (const ParameterFacts& facts : PluginParameters()) {
+    const ParamID id = Parameter(facts.title).id;
+    EXPECT_NEAR(mPlugin->NormalizedToPlain(id, mPlugin->GetNormalized(id)), expected[facts.title], 1e-9)
+        << facts.title;
+  }
+  for (size_t index = 0; index < 19; ++index) {
+    double stored = 0;
+    std::memcpy(&stored, mPlugin->SaveState().component.data() + index * sizeof(double), sizeof(double));
+    EXPECT_TRUE(std::isfinite(stored)) << index;
+  }
+}
+
+TEST_F(VeltoranBundleStateTest, RefusesDamagedControllerStates) {
+  mPlugin->SetParameter(HostBypassId(*mPlugin), 1.0);
+  const PluginState good = mPlugin->SaveState();
+  ASSERT_EQ(good.controller.size(), 5u);
+  const auto withLast = [&](std::uint8_t last) {
+    Bytes bytes = good.controller;
+    bytes.back() = last;
+    return bytes;
+  };
+  Bytes longer = withLast(0);
+  longer.push_back(0);
+  Bytes otherTag = withLast(0);
+  otherTag[0] = 'X';
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"empty", {}}, {"tag only", Bytes(good.controller.begin(), good.controller.end() - 1)},
+      {"switch 2", withLast(2)}, {"another tag", otherTag}, {"one byte too many", longer},
+      {"random bytes", RandomBytes(64, 4)},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    MemoryStream stream(entry.bytes);
+    EXPECT_NE(mPlugin->GetController()->setControllerState(&stream), kResultOk);
+    EXPECT_EQ(mPlugin->GetNormalized(HostBypassId(*mPlugin)), 1.0);
+  }
+  MemoryStream off(withLast(0));
+  EXPECT_EQ(mPlugin->GetController()->setControllerState(&off), kResultOk);
+  EXPECT_EQ(mPlugin->GetNormalized(HostBypassId(*mPlugin)), 0.0);
+}
+
+// Ardour restores a project while processing is on, then sends every value again, rounded to
+// single precision, with the next block.
+TEST_F(VeltoranBundleStateTest, RestoresWhileProcessingAsArdourDoes) {
+  std::unique_ptr<PluginInstance> source = NewInstance();
+  SetPlain(*source, {{"Mode", 3}, {"SplitBand", 0}, {"LowsRange", 0}, {"AheadLow15", -10}});
+  ASSERT_EQ(source->Flush(), kResultOk);
+  const PluginState saved = source->SaveState();
+  EXPECT_EQ(source->Close(), 0u);
+
+  mPlugin->Configure({.sampleRate = 44100, .maxBlockSize = 1024});
+  mPlugin->Activate();
+  Process(*mPlugin, Channels<float>(2, std::vector<float>(8192)), 1024);
+  ASSERT_EQ(mPlugin->LoadState(saved), kResultOk);
+  for (const auto& [id, value] : AllValues(*mPlugin)) {
+    mPlugin->QueueParameterChange(id, AsHostSends(value));
+  }
+  ExpectHaasOutput<float>(*mPlugin, 441, 1024);
+  EXPECT_EQ(mPlugin->SaveState().component, saved.component);
+}
+
+struct PresetCase {
+  const char* name;
+  std::vector<Setting> named;  // every other parameter at its default
+};
+
+std::vector<PresetCase> PresetCases() {
+  return {
+      {"Haas10L", {{"Mode", 3}, {"SplitBand", 0}, {"LowsRange", 0}, {"AheadLow15", -10}}},
+      {"Kickwoof",
+       {{"Mode", 0}, {"SplitBand", 1}, {"Freq", 350}, {"LowsRange", 0}, {"AheadLow15", -14}, {"HighsRange", 0},
+        {"AheadHigh15", 0}, {"Wet", -0.5}, {"LowTrim", 1}}},
+      {"SideDetail",
+       {{"Mode", 2}, {"SplitBand", 1}, {"Freq", 1200}, {"LowsRange", 0}, {"AheadLow15", 0}, {"HighsRange", 0},
+        {"AheadHigh15", -3}, {"Wet", -0.5}, {"HighTrim", 1}}},
+      {"SimpleDoubler",
+       {{"Mode", 0}, {"SplitBand", 0}, {"LowsRange", 1}, {"AheadLow50", -20}, {"Wet", -6}, {"Dry", -1}}},
+      {"Haas15R", {{"Mode", 4}, {"SplitBand", 0}, {"LowsRange", 0}, {"AheadLow15", -15}}},
+      {"Default", {}},
+  };
+}
+
+// Selecting a program as hosts do (setParamNormalized, then the same value with the next block)
+// sets all 19 parameters to the preset's values, one preset after another.
+TEST_F(VeltoranBundleStateTest, ProgramChangeSetsEveryParameterToThePreset) {
+  const std::optional<ParameterDescription> programChange = mPlugin->FindProgramChangeParameter();
+  ASSERT_TRUE(programChange);
+  const std::vector<std::string> programs = mPlugin->FindProgramList(*programChange)->programNames;
+  mPlugin->Configure({});
+  mPlugin->Activate();
+  for (const PresetCase& preset : PresetCases()) {
+    SCOPED_TRACE(preset.name);
+    const auto found = std::find(programs.begin(), programs.end(), preset.name);
+    ASSERT_NE(found, programs.end());
+    const double normalized = AsHostSends(static_cast<double>(found - programs.begin()) / programChange->stepCount);
+    mPlugin->GetComponentHandler().TakeRestartFlags();
+    ASSERT_EQ(mPlugin->SetParameter(programChange->id, normalized), kResultTrue);
+    ASSERT_EQ(mPlugin->Flush(), kResultOk);
+    EXPECT_NE(mPlugin->GetComponentHandler().TakeRestartFlags() & kParamValuesChanged, 0);
+    EXPECT_EQ(mPlugin->NormalizedToPlain(programChange->id, mPlugin->GetNormalized(programChange->id)),
+              found - programs.begin());
+
+    std::map<std::string, double> expected;
+    for (const ParameterFacts& facts : PluginParameters()) {
+      expected[facts.title] = facts.defaultPlain;
+    }
+    for (const Setting& setting : preset.named) {
+      expected[setting.title] = setting.plain;
+    }
+    for (const ParameterFacts& facts : PluginParameters()) {
+      const ParamID id = Parameter(facts.title).id;
+      const double plain = expected[facts.title];
+      EXPECT_NEAR(mPlugin->GetNormalized(id), mPlugin->PlainToNormalized(id, plain), 1e-12) << facts.title;
+      EXPECT_NEAR(mPlugin->NormalizedToPlain(id, mPlugin->GetNormalized(id)), plain, 1e-9) << facts.title;
+    }
+  }
+}
+
+// The audio follows the program chosen, whether the host also tells the controller or only
+// sends the value with a block (automation of the program change).
+TEST_F(VeltoranBundleStateTest, ProgramChangeReachesTheAudio) {
+  for (const bool throughController : {true, false}) {
+    SCOPED_TRACE(throughController ? "setParamNormalized and process" : "process only");
+    std::unique_ptr<PluginInstance> plugin = NewInstance();
+    const ParameterDescription programChange = *plugin->FindProgramChangeParameter();
+    const double haas10L = AsHostSends(4.0 / programChange.stepCount);
+    ASSERT_EQ(plugin->FindProgramList(programChange)->programNames[4], "Haas10L");
+    if (throughController) {
+      plugin->SetParameter(programChange.id, haas10L);
+    } else {
+      plugin->QueueParameterChange(programChange.id, haas10L);
+    }
+    plugin->Configure({.sampleRate = 48000, .maxBlockSize = 512});
+    plugin->Activate();
+    ExpectHaasOutput<float>(*plugin, 480);
+    EXPECT_EQ(plugin->GetValueText(PluginParameter(*plugin, "Mode").id,
+                                   plugin->GetNormalized(PluginParameter(*plugin, "Mode").id)),
+              "Left Only");
+    EXPECT_EQ(plugin->Close(), 0u);
+  }
+}
+
+}  // namespace
