@@ -67,11 +67,12 @@ float GlideStep(int start, int target, int nFrames)
   return static_cast<float>(target - start) / static_cast<float>(nFrames - 1);
 }
 
-// The band delay of frame i. A block of one frame takes the target at once; otherwise a run
-// of one-frame blocks would never move the delay.
+// The band delay of frame i. The last frame of a block takes the target exactly: the float
+// step can land just below it (255 samples across 64 frames gives 254), which would leave the
+// delay a sample short for the whole next block. This also moves one-frame blocks at once.
 int GlideValue(int start, int target, float step, int i, int nFrames)
 {
-  if (nFrames == 1)
+  if (i == nFrames - 1)
     return target;
   return start + static_cast<int>(step * static_cast<float>(i));
 }

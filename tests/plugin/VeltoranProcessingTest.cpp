@@ -381,6 +381,30 @@ TEST(VeltoranProcessing, GlideReachesItsTargetInOneFrameBlocks)
   EXPECT_TRUE(IsDelayed(out, 0, in, 0, 5278 - 441, 0));
 }
 
+// An advance that glides in during one block is in force in full from the next block on,
+// whatever its size: rounding in the glide must not leave the delay a sample short (255
+// samples across a block of 64 frames once did, until the next block fixed it).
+TEST(VeltoranProcessing, AdvanceChangeIsInForceFromTheNextBlock)
+{
+  constexpr int kBlock = 64;
+  PluginDriver host(44100.);
+  host.SetParam(kMode, kModeLeft);
+  host.SetParam(kLowsRange, 0);
+  const int latency = host.Latency();
+  const int changeAt = (latency / kBlock + 1) * kBlock;
+  Signal in = MakeNoise(2, changeAt + 4 * kBlock);
+  Signal out = Silence(2, changeAt + 4 * kBlock);
+  for (int start = 0; start < changeAt + 4 * kBlock; start += kBlock)
+  {
+    if (start == changeAt)
+      host.SetParam(kAheadLow15, -5.8); // 255 samples at 44.1 kHz
+    double* ins[2] = {in[0].data() + start, in[1].data() + start};
+    double* outs[2] = {out[0].data() + start, out[1].data() + start};
+    host.Process(ins, outs, kBlock);
+  }
+  EXPECT_TRUE(IsDelayed(out, 0, in, 0, latency - 255, changeAt + kBlock));
+}
+
 // The same input and parameter timeline in blocks of any size gives the same output. Changes
 // come at frames that start a block in every render (multiples of 7 * 4096), and changes that
 // glide or redesign the crossover come while the rings hold only silence.
