@@ -78,18 +78,13 @@ void BM_Crossover(benchmark::State& state)
   state.counters["xRealtime"] = Realtime(kFrames / kRate);
 }
 
-// The floor: one forward and one inverse transform per channel per half block, nothing else,
-// with FFTW's measured plans on interleaved spectra.
-void BM_TransformFloor(benchmark::State& state)
+// One forward and one inverse transform per channel per half block on the plans given, which
+// read and write `signal`; nothing else. Destroys the plans.
+void TimeTransformPair(benchmark::State& state, int size, float* signal, fftwf_plan forward,
+                       fftwf_plan inverse)
 {
-  const int size = static_cast<int>(state.range(0));
-  float* signal = fftwf_alloc_real(size);
-  fftwf_complex* spectrum = fftwf_alloc_complex(size / 2 + 1);
-  fftwf_plan forward = fftwf_plan_dft_r2c_1d(size, signal, spectrum, FFTW_MEASURE);
-  fftwf_plan inverse = fftwf_plan_dft_c2r_1d(size, spectrum, signal, FFTW_MEASURE);
   const Buffer noise = Noise(size, 3);
   std::copy(noise.begin(), noise.end(), signal);
-
   for (auto _ : state)
   {
     for (int channel = 0; channel < 2; ++channel)
@@ -102,6 +97,17 @@ void BM_TransformFloor(benchmark::State& state)
   state.counters["xRealtime"] = Realtime(size / 2 / kRate);
   fftwf_destroy_plan(forward);
   fftwf_destroy_plan(inverse);
+}
+
+// The floor: FFTW's measured plans on interleaved spectra.
+void BM_TransformFloor(benchmark::State& state)
+{
+  const int size = static_cast<int>(state.range(0));
+  float* signal = fftwf_alloc_real(size);
+  fftwf_complex* spectrum = fftwf_alloc_complex(size / 2 + 1);
+  TimeTransformPair(state, size, signal,
+                    fftwf_plan_dft_r2c_1d(size, signal, spectrum, FFTW_MEASURE),
+                    fftwf_plan_dft_c2r_1d(size, spectrum, signal, FFTW_MEASURE));
   fftwf_free(spectrum);
   fftwf_free(signal);
 }
@@ -115,25 +121,10 @@ void BM_TransformFloorSplitArrays(benchmark::State& state)
   float* re = fftwf_alloc_real(size / 2 + 1);
   float* im = fftwf_alloc_real(size / 2 + 1);
   const fftwf_iodim dimension{size, 1, 1};
-  fftwf_plan forward = fftwf_plan_guru_split_dft_r2c(1, &dimension, 0, nullptr, signal, re, im,
-                                                     FFTW_MEASURE);
-  fftwf_plan inverse = fftwf_plan_guru_split_dft_c2r(1, &dimension, 0, nullptr, re, im, signal,
-                                                     FFTW_MEASURE);
-  const Buffer noise = Noise(size, 3);
-  std::copy(noise.begin(), noise.end(), signal);
-
-  for (auto _ : state)
-  {
-    for (int channel = 0; channel < 2; ++channel)
-    {
-      fftwf_execute(forward);
-      fftwf_execute(inverse);
-    }
-    benchmark::ClobberMemory();
-  }
-  state.counters["xRealtime"] = Realtime(size / 2 / kRate);
-  fftwf_destroy_plan(forward);
-  fftwf_destroy_plan(inverse);
+  TimeTransformPair(
+    state, size, signal,
+    fftwf_plan_guru_split_dft_r2c(1, &dimension, 0, nullptr, signal, re, im, FFTW_MEASURE),
+    fftwf_plan_guru_split_dft_c2r(1, &dimension, 0, nullptr, re, im, signal, FFTW_MEASURE));
   fftwf_free(im);
   fftwf_free(re);
   fftwf_free(signal);
