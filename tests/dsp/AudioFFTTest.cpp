@@ -110,15 +110,30 @@ const KnownSignal kKnownSignals[] = {
      [](std::size_t n) { return ReferenceDft(Noise(n, 7)); }},
 };
 
+// The signal back from its spectrum: fft, then ifft, on aligned arrays.
+Buffer RoundTrip(audiofft::AudioFFT& fft, const Buffer& signal)
+{
+  const std::size_t n = fft.size();
+  Buffer re(n / 2 + 1);
+  Buffer im(n / 2 + 1);
+  Buffer result(n);
+  fft.fft(signal.data(), re.data(), im.data());
+  fft.ifft(result.data(), re.data(), im.data());
+  return result;
+}
+
+// An engine initialised at the size under test.
 class AudioFFTConventions : public testing::TestWithParam<std::size_t>
 {
+protected:
+  AudioFFTConventions() { fft.init(n); }
+
+  const std::size_t n = GetParam();
+  audiofft::AudioFFT fft;
 };
 
 TEST_P(AudioFFTConventions, ForwardGivesTheUnscaledDftAndKeepsItsInput)
 {
-  const std::size_t n = GetParam();
-  audiofft::AudioFFT fft;
-  fft.init(n);
   for (const KnownSignal& known : kKnownSignals)
   {
     SCOPED_TRACE(known.name);
@@ -143,9 +158,6 @@ TEST_P(AudioFFTConventions, ForwardGivesTheUnscaledDftAndKeepsItsInput)
 
 TEST_P(AudioFFTConventions, InverseScalesByOneOverNAndIgnoresTheOuterImaginaryParts)
 {
-  const std::size_t n = GetParam();
-  audiofft::AudioFFT fft;
-  fft.init(n);
   for (const KnownSignal& known : kKnownSignals)
   {
     SCOPED_TRACE(known.name);
@@ -174,15 +186,8 @@ TEST_P(AudioFFTConventions, InverseScalesByOneOverNAndIgnoresTheOuterImaginaryPa
 
 TEST_P(AudioFFTConventions, RoundTripGivesTheInputBack)
 {
-  const std::size_t n = GetParam();
-  audiofft::AudioFFT fft;
-  fft.init(n);
   const Buffer signal = Noise(n, 3);
-  Buffer re(n / 2 + 1);
-  Buffer im(n / 2 + 1);
-  Buffer result(n);
-  fft.fft(signal.data(), re.data(), im.data());
-  fft.ifft(result.data(), re.data(), im.data());
+  const Buffer result = RoundTrip(fft, signal);
   for (std::size_t t = 0; t < n; ++t)
     EXPECT_NEAR(result[t], signal[t], 1e-6f) << "sample " << t;
 }
@@ -227,11 +232,7 @@ TEST(AudioFFT, RefusesSizesThatAreNotPowersOfTwoAndKeepsItsPlans)
   EXPECT_EQ(fft.size(), 16u);
 
   const Buffer signal = Noise(16, 5);
-  Buffer re(9);
-  Buffer im(9);
-  Buffer result(16);
-  fft.fft(signal.data(), re.data(), im.data());
-  fft.ifft(result.data(), re.data(), im.data());
+  const Buffer result = RoundTrip(fft, signal);
   for (std::size_t t = 0; t < 16; ++t)
     EXPECT_NEAR(result[t], signal[t], 1e-6f);
 }
@@ -285,11 +286,7 @@ TEST(AudioFFT, EnginesSetUpConcurrentlyOnSeveralThreadsAllWork)
         fft.init(kSizes[(index + round + 1) % 4]);
         fft.init(n);
         const Buffer signal = Noise(n, static_cast<unsigned>(index * 100 + round));
-        Buffer re(n / 2 + 1);
-        Buffer im(n / 2 + 1);
-        Buffer result(n);
-        fft.fft(signal.data(), re.data(), im.data());
-        fft.ifft(result.data(), re.data(), im.data());
+        const Buffer result = RoundTrip(fft, signal);
         for (std::size_t t = 0; t < n; ++t)
           if (std::fabs(result[t] - signal[t]) > 1e-5f)
             ++failures[index];
