@@ -29,6 +29,31 @@ std::string FieldText(const char8 (&field)[N]) {
   return {field, strnlen(field, N)};
 }
 
+template <size_t N>
+std::string FieldText(const char16 (&field)[N]) {
+  return ConvertUtf16ToUtf8(field, N);
+}
+
+// The fields that every version of the class record has.
+template <class Info>
+void DescribeBasics(const Info& info, ClassDescription& description) {
+  description.cid = FUID(info.cid);
+  description.cardinality = info.cardinality;
+  description.category = FieldText(info.category);
+  description.name = FieldText(info.name);
+}
+
+// The basics and the fields that the second and third versions add, in UTF-8 either way.
+template <class Info>
+void DescribeExtended(const Info& info, ClassDescription& description) {
+  DescribeBasics(info, description);
+  description.classFlags = info.classFlags;
+  description.subCategories = FieldText(info.subCategories);
+  description.vendor = FieldText(info.vendor);
+  description.version = FieldText(info.version);
+  description.sdkVersion = FieldText(info.sdkVersion);
+}
+
 void* Symbol(void* handle, const char* name, const std::string& binaryPath) {
   void* symbol = dlsym(handle, name);
   if (symbol == nullptr) {
@@ -102,44 +127,24 @@ void PluginModule::ReadClasses() {
   const std::string factoryVendor = FieldText(mFactoryInfo.vendor);
   const int32 count = mFactory->countClasses();
   for (int32 index = 0; index < count; ++index) {
+    const auto check = [index](tresult result) {
+      if (result != kResultOk) {
+        throw HostError("the factory gives no information on class " + std::to_string(index));
+      }
+    };
     ClassDescription description;
     if (mFactory3 != nullptr) {
       PClassInfoW info;
-      if (mFactory3->getClassInfoUnicode(index, &info) != kResultOk) {
-        throw HostError("the factory gives no information on class " + std::to_string(index));
-      }
-      description.cid = FUID(info.cid);
-      description.cardinality = info.cardinality;
-      description.category = FieldText(info.category);
-      description.name = ConvertUtf16ToUtf8(info.name, 64);
-      description.classFlags = info.classFlags;
-      description.subCategories = FieldText(info.subCategories);
-      description.vendor = ConvertUtf16ToUtf8(info.vendor, 64);
-      description.version = ConvertUtf16ToUtf8(info.version, 64);
-      description.sdkVersion = ConvertUtf16ToUtf8(info.sdkVersion, 64);
+      check(mFactory3->getClassInfoUnicode(index, &info));
+      DescribeExtended(info, description);
     } else if (mFactory2 != nullptr) {
       PClassInfo2 info;
-      if (mFactory2->getClassInfo2(index, &info) != kResultOk) {
-        throw HostError("the factory gives no information on class " + std::to_string(index));
-      }
-      description.cid = FUID(info.cid);
-      description.cardinality = info.cardinality;
-      description.category = FieldText(info.category);
-      description.name = FieldText(info.name);
-      description.classFlags = info.classFlags;
-      description.subCategories = FieldText(info.subCategories);
-      description.vendor = FieldText(info.vendor);
-      description.version = FieldText(info.version);
-      description.sdkVersion = FieldText(info.sdkVersion);
+      check(mFactory2->getClassInfo2(index, &info));
+      DescribeExtended(info, description);
     } else {
       PClassInfo info;
-      if (mFactory->getClassInfo(index, &info) != kResultOk) {
-        throw HostError("the factory gives no information on class " + std::to_string(index));
-      }
-      description.cid = FUID(info.cid);
-      description.cardinality = info.cardinality;
-      description.category = FieldText(info.category);
-      description.name = FieldText(info.name);
+      check(mFactory->getClassInfo(index, &info));
+      DescribeBasics(info, description);
     }
     if (description.vendor.empty()) {
       description.vendor = factoryVendor;
