@@ -99,12 +99,7 @@ Veltoran::Veltoran(const iplug::InstanceInfo& info)
   MakePresets();
 }
 
-Veltoran::~Veltoran()
-{
-  mCrossover.reset();
-  mLatencyDelay.reset();
-  mDryDelay.reset();
-}
+Veltoran::~Veltoran() = default;
 
 void Veltoran::InitParameters()
 {

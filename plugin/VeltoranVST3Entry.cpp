@@ -54,12 +54,6 @@ FUnknown* createInstance(void*)
   }
 }
 
-void PutWord(uint32 word, char8* bytes)
-{
-  for (int i = 0; i < 4; ++i)
-    bytes[i] = static_cast<char8>((word >> (24 - 8 * i)) & 0xFF);
-}
-
 } // namespace
 
 // Hosts may ask from several threads at once while no factory exists; the lock makes sure
@@ -82,13 +76,7 @@ extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* GetPluginFactory()
 
   const FUID classId(cfg::kVST3ClassIdWord1, cfg::kVST3ClassIdWord2,
                      static_cast<uint32>(cfg::kMfrID), static_cast<uint32>(cfg::kUniqueID));
-  TUID cid;
-  PutWord(classId.getLong1(), cid);
-  PutWord(classId.getLong2(), cid + 4);
-  PutWord(classId.getLong3(), cid + 8);
-  PutWord(classId.getLong4(), cid + 12);
-
-  static const PClassInfo2 classInfo(cid, PClassInfo::kManyInstances, Vst::kVstAudioEffectClass,
+  static const PClassInfo2 classInfo(classId.toTUID(), PClassInfo::kManyInstances, Vst::kVstAudioEffectClass,
                                      cfg::kPluginName, cfg::kVST3ClassFlags, cfg::kVST3SubCategories,
                                      nullptr, cfg::kVersionStr, cfg::kVST3SdkVersion);
   gPluginFactory->registerClass(&classInfo, createInstance, nullptr);
