@@ -149,6 +149,22 @@ int32 ReadFully(IBStream* stream, uint8* dest, int32 numBytes)
   return total;
 }
 
+// Runs a set-up step of the plug-in and tells whether it completed. Set-up allocates and plans
+// FFTs, either of which may throw; an exception must not unwind into the host.
+template <typename Step>
+bool Completes(Step&& step) noexcept
+{
+  try
+  {
+    step();
+    return true;
+  }
+  catch (...)
+  {
+    return false;
+  }
+}
+
 bool WriteFully(IBStream* stream, const void* data, int32 numBytes)
 {
   int32 written = 0;
@@ -422,12 +438,17 @@ tresult IPlugVST3::activateBus(Vst::MediaType type, Vst::BusDirection dir, int32
   return kResultTrue;
 }
 
+// A set-up step that failed leaves the signal path half sized: no block runs through it until
+// a process set-up succeeds.
 tresult IPlugVST3::setActive(TBool state)
 {
-  OnActivate(state != 0);
-  if (state)
-    ResizeBypassDelay();
-  return kResultOk;
+  const bool done = Completes([&] {
+    OnActivate(state != 0);
+    if (state)
+      ResizeBypassDelay();
+  });
+  mSetUp = mSetUp && done;
+  return done ? kResultOk : kResultFalse;
 }
 
 tresult IPlugVST3::setState(IBStream* state)
@@ -547,24 +568,27 @@ tresult IPlugVST3::setupProcessing(Vst::ProcessSetup& setup)
     return kResultFalse;
   if (!SetSampleRate(setup.sampleRate))
     return kResultFalse;
-  SetBlockSize(std::max(setup.maxSamplesPerBlock, 1));
-  UpdateChannelConnections();
-  const size_t channels = static_cast<size_t>(MaxNChannels(kInput) + MaxNChannels(kOutput));
-  mConvertBuffer.assign(channels * static_cast<size_t>(GetBlockSize()), 0.0);
-  OnReset();
-  ResizeBypassDelay();
-  mSetUp = true;
-  return kResultOk;
+  mSetUp = Completes([&] {
+    SetBlockSize(std::max(setup.maxSamplesPerBlock, 1));
+    UpdateChannelConnections();
+    const size_t channels = static_cast<size_t>(MaxNChannels(kInput) + MaxNChannels(kOutput));
+    mConvertBuffer.assign(channels * static_cast<size_t>(GetBlockSize()), 0.0);
+    OnReset();
+    ResizeBypassDelay();
+  });
+  return mSetUp ? kResultOk : kResultFalse;
 }
 
 tresult IPlugVST3::setProcessing(TBool state)
 {
-  if (!state)
-  {
+  if (state)
+    return kResultOk;
+  const bool done = Completes([&] {
     OnReset();
     ClearBypassDelay();
-  }
-  return kResultOk;
+  });
+  mSetUp = mSetUp && done;
+  return done ? kResultOk : kResultFalse;
 }
 
 uint32 IPlugVST3::getTailSamples() { return Vst::kNoTail; }

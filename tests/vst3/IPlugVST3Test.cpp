@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -95,6 +96,8 @@ public:
   }
   void OnReset() override
   {
+    if (mThrowOnReset)
+      throw std::bad_alloc();
     ++mResets;
     if (GetLatency() != mLatencyToReport)
       SetLatency(mLatencyToReport);
@@ -121,6 +124,7 @@ public:
   }
 
   int mLatencyToReport = 3;
+  bool mThrowOnReset = false;
   std::array<int, kNumTestParams> mChanges{};
   std::array<int, kNumTestParams> mUIChanges{};
   iplug::EParamSource mLastUISource = iplug::kUnknown;
@@ -857,6 +861,28 @@ TEST_F(IPlugVST3Test, BlockBeforeSetupIsSilent)
   EXPECT_EQ(mPlug->mBlocks, 0);
   for (const float sample : block.out[0])
     ASSERT_EQ(sample, 0.f);
+}
+
+// A set-up that throws (an allocation or an FFT plan that failed) is refused at the boundary,
+// and no block runs through the half-sized path until a set-up succeeds.
+TEST_F(IPlugVST3Test, SetUpThatThrowsIsRefusedAndLeavesTheOutputSilent)
+{
+  Start(Vst::kSample32);
+  mPlug->mThrowOnReset = true;
+  EXPECT_EQ(Setup(Vst::kSample32), kResultFalse);
+  EXPECT_EQ(mProcessor->setProcessing(false), kResultFalse);
+
+  const int blocks = mPlug->mBlocks;
+  AudioBlock<float> block(32);
+  ASSERT_EQ(mProcessor->process(block.data), kResultOk);
+  EXPECT_EQ(mPlug->mBlocks, blocks);
+  for (const float sample : block.out[0])
+    ASSERT_EQ(sample, 0.f);
+
+  mPlug->mThrowOnReset = false;
+  ASSERT_EQ(Setup(Vst::kSample32), kResultOk);
+  ASSERT_EQ(mProcessor->process(block.data), kResultOk);
+  EXPECT_EQ(mPlug->mBlocks, blocks + 1);
 }
 
 TEST_F(IPlugVST3Test, FlushesApplyChangesWithoutAudio)
