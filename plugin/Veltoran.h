@@ -52,6 +52,7 @@ private:
   // Host rate clamped to 44100..192000 Hz; written by the set-up, read by OnParamChange.
   float mSampleRate = 44100.f;
 
+  // More per-frame working pairs of ProcessBlock, in the order the loop fills them.
   float mInFrame[2] = {};
   float mOutFrame[2] = {};
   float mMatrixFrame[2] = {};
@@ -107,6 +108,8 @@ private:
   int mLowDelayTarget = 0;
   int mHighDelayTarget = 0;
 
+  // Mix levels in dB and as linear gains. Written by OnParamChange, the gains read by
+  // ProcessBlock every frame.
   float mIOTrimDb = 0.f;
   float mIOTrimGain = 1.f;
   float mWetGain = 1.f;
@@ -124,10 +127,14 @@ private:
   iplug::sample* mInPtr[2] = {};
   iplug::sample* mOutPtr[2] = {};
 
+  // The signal path below is sized and cleared by the set-up and run (the crossover also
+  // redesigned) by ProcessBlock; the two never overlap.
   std::unique_ptr<FFTFIRFilter> mCrossover;
   // Delays the crossover's input by its latency so that high = delayed input - low.
   std::unique_ptr<FIRDelayComp2> mLatencyDelay;
+  // Chosen by the set-up from the rate.
   int mFFTSize = 0;
+  // The matrix output delayed by the crossover's latency; a per-frame pair of ProcessBlock.
   float mInDelayedFrame[2] = {};
   // Delays the dry input by the whole latency, for the wet/dry blend and for bypass.
   std::unique_ptr<FIRDelayComp2> mDryDelay;

@@ -796,7 +796,7 @@ TYPED_TEST(IPlugVST3ProcessTest, OutputIsThePluginsProcessing)
   }
 }
 
-TYPED_TEST(IPlugVST3ProcessTest, BlockLargerThanTheSetUpIsProcessedInPieces)
+TYPED_TEST(IPlugVST3ProcessTest, BlockLargerThanTheSetUpIsProcessedInChunks)
 {
   this->Start(this->kSampleSize, 64);
   AudioBlock<TypeParam> block(3 * 64 + 5);
