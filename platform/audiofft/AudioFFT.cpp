@@ -1,4 +1,5 @@
 #include "AudioFFT.h"
+#include "FFTWPlanning.h"
 
 #include <dlfcn.h>
 #include <fftw3.h>
@@ -21,36 +22,24 @@ std::mutex& PlannerMutex()
   return mutex;
 }
 
-// Up to 4096 points a measured plan runs no faster than an estimated one here, while
-// measuring costs 0.1 to 0.2 s at every process start (a render, a host's first instance).
-// From 8192 points on measured plans run 25 to 40 % faster, worth the 0.3 s once per process.
-// Leaving out the planner's indirect, slow and vector-recursive candidates halves that
-// measuring (wisdom makes later plans of a size instant) without losing the plans that win.
-constexpr std::size_t kLargestEstimatedSize = 4096;
-constexpr unsigned kMeasureFlags = FFTW_MEASURE | FFTW_NO_INDIRECT_OP | FFTW_NO_SLOW |
-                                   FFTW_NO_FIXED_RADIX_LARGE_N | FFTW_NO_RANK_SPLITS |
-                                   FFTW_NO_VRANK_SPLITS | FFTW_NO_VRECURSE;
-
-unsigned PlanFlags(std::size_t size)
-{
-  return size <= kLargestEstimatedSize ? FFTW_ESTIMATE : kMeasureFlags;
-}
-
-// FFTW keeps its planner and wisdom in library globals. When a host unloads the plug-in and
-// nothing else holds FFTW, the library would be unloaded with it, leaving that memory
-// orphaned on every reload; when the host shares FFTW, its own plans must survive us. Keeping
-// the shared library loaded for the life of the process serves both. Nothing to do when FFTW
-// is linked into our own module.
-void KeepFFTWLoaded()
+// Done once per process, before the first plan: FFTW keeps its planner and wisdom in library
+// globals. When a host unloads the plug-in and nothing else holds FFTW, the library would be
+// unloaded with it, leaving that memory orphaned on every reload; when the host shares FFTW,
+// its own plans must survive us. Keeping the shared library loaded for the life of the process
+// serves both (nothing to do when FFTW is linked into our own module). Then the build's wisdom
+// spares the first plan of each size its measuring.
+void PrepareFFTW()
 {
   static std::once_flag once;
   std::call_once(once, [] {
     Dl_info fftw{}, self{};
-    if (dladdr(reinterpret_cast<void*>(&fftwf_execute), &fftw) == 0 ||
-        dladdr(reinterpret_cast<void*>(&KeepFFTWLoaded), &self) == 0 ||
-        fftw.dli_fbase == self.dli_fbase)
-      return;
-    dlopen(fftw.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    if (dladdr(reinterpret_cast<void*>(&fftwf_execute), &fftw) != 0 &&
+        dladdr(reinterpret_cast<void*>(&PrepareFFTW), &self) != 0 &&
+        fftw.dli_fbase != self.dli_fbase)
+      dlopen(fftw.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+
+    const std::lock_guard lock(PlannerMutex());
+    fftwf_import_wisdom_from_string(kBuildWisdom);
   });
 }
 
@@ -104,7 +93,7 @@ void AudioFFT::init(std::size_t size)
     return;
   if (!IsPowerOfTwo(size))
     throw std::invalid_argument("AudioFFT size must be a power of two of at least 2");
-  KeepFFTWLoaded();
+  PrepareFFTW();
 
   const std::lock_guard lock(PlannerMutex());
   Release();
@@ -117,8 +106,8 @@ void AudioFFT::init(std::size_t size)
     throw std::bad_alloc();
   }
   auto* spectrum = reinterpret_cast<fftwf_complex*>(mSpectrum);
-  mForward = fftwf_plan_dft_r2c_1d(n, mStage, spectrum, PlanFlags(size));
-  mInverse = fftwf_plan_dft_c2r_1d(n, spectrum, mStage, PlanFlags(size));
+  mForward = fftwf_plan_dft_r2c_1d(n, mStage, spectrum, kPlanFlags);
+  mInverse = fftwf_plan_dft_c2r_1d(n, spectrum, mStage, kPlanFlags);
   if (!mForward || !mInverse)
   {
     Release();

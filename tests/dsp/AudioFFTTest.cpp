@@ -1,5 +1,6 @@
 #include "AlignedAllocator.h"
 #include "AudioFFT.h"
+#include "FFTWPlanning.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,30 @@ TEST(AudioFFT, EnginesSetUpConcurrentlyOnSeveralThreadsAllWork)
   for (std::thread& thread : threads)
     thread.join();
   EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+}
+
+// The wisdom recorded at build time covers every plan the crossover asks for, so that no
+// set-up has to measure on the machine that built it.
+TEST(AudioFFT, BuildWisdomCoversTheCrossoverSizes)
+{
+  ASSERT_EQ(fftwf_import_wisdom_from_string(audiofft::kBuildWisdom), 1);
+  for (int size : audiofft::kWisdomSizes)
+  {
+    SCOPED_TRACE(size);
+    float* real = fftwf_alloc_real(size);
+    fftwf_complex* spectrum = fftwf_alloc_complex(size / 2 + 1);
+    const unsigned wisdomOnly = audiofft::kPlanFlags | FFTW_WISDOM_ONLY;
+    fftwf_plan forward = fftwf_plan_dft_r2c_1d(size, real, spectrum, wisdomOnly);
+    fftwf_plan inverse = fftwf_plan_dft_c2r_1d(size, spectrum, real, wisdomOnly);
+    EXPECT_NE(forward, nullptr);
+    EXPECT_NE(inverse, nullptr);
+    if (forward)
+      fftwf_destroy_plan(forward);
+    if (inverse)
+      fftwf_destroy_plan(inverse);
+    fftwf_free(spectrum);
+    fftwf_free(real);
+  }
 }
 
 } // namespace
