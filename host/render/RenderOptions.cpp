@@ -23,7 +23,8 @@ options:
                         a value text:                           "Mode=Left Only"
                         a normalised value 0..1 after "n:":     Wet=n:0.25
   --block N           frames per process call, 1 to 65536 (default 1024)
-  --double            process 64-bit samples (default: 32-bit, as most hosts do)
+  --single            process 32-bit samples, as most hosts do (default: 64-bit,
+                      which spares the plug-in a conversion)
   --float             write a 32-bit float WAV file instead of the input's format
   --list              print the parameters (title, unit, range, default, steps) and
                       the presets, then exit
@@ -91,9 +92,9 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args,
       options.parameters.push_back(ParseSetting(value()));
     } else if (arg == "--block") {
       options.blockSize = ParseBlockSize(value());
-    } else if (arg == "--double") {
+    } else if (arg == "--single") {
       flag();
-      options.doublePrecision = true;
+      options.doublePrecision = false;
     } else if (arg == "--float") {
       flag();
       options.floatOutput = true;

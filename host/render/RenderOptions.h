@@ -18,7 +18,7 @@ struct RenderOptions {
   std::optional<std::string> preset;
   std::vector<ParameterSetting> parameters;  // in command-line order
   int blockSize = 1024;
-  bool doublePrecision = false;
+  bool doublePrecision = true;
   bool floatOutput = false;
   bool list = false;
   bool help = false;

@@ -278,9 +278,11 @@ void RenderFrames(PluginInstance& plugin, SNDFILE* input, SNDFILE* output, int c
     }
     std::fill(interleaved.begin() + static_cast<std::ptrdiff_t>(got * channelCount),
               interleaved.end(), Sample(0));
-    for (size_t i = 0; i < count; ++i) {
-      for (size_t c = 0; c < channelCount; ++c) {
-        in[c][i] = interleaved[i * channelCount + c];
+    for (size_t c = 0; c < channelCount; ++c) {
+      const Sample* from = interleaved.data() + c;
+      Sample* to = in[c].data();
+      for (size_t i = 0; i < count; ++i) {
+        to[i] = from[i * channelCount];
       }
     }
     const tresult result = plugin.Process(inPointers.data(), outPointers.data(),
@@ -297,9 +299,11 @@ void RenderFrames(PluginInstance& plugin, SNDFILE* input, SNDFILE* output, int c
     if (last > first) {
       const auto offset = static_cast<size_t>(first - blockStart);
       const auto keep = static_cast<size_t>(last - first);
-      for (size_t i = 0; i < keep; ++i) {
-        for (size_t c = 0; c < channelCount; ++c) {
-          interleaved[i * channelCount + c] = out[c][offset + i];
+      for (size_t c = 0; c < channelCount; ++c) {
+        const Sample* from = out[c].data() + offset;
+        Sample* to = interleaved.data() + c;
+        for (size_t i = 0; i < keep; ++i) {
+          to[i * channelCount] = from[i];
         }
       }
       if (WriteFrames(output, interleaved.data(), static_cast<sf_count_t>(keep)) !=

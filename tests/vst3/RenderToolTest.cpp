@@ -58,8 +58,8 @@ TEST_F(RenderToolTest, OutputLinesUpWithTheInputWhateverTheLatencyAndBlockSize) 
 
     std::vector<std::string> args = {"--param", "Latency=" + std::to_string(entry.latency),
                                      "--param", "Gain=-6", "--block", std::to_string(entry.block)};
-    if (entry.doublePrecision) {
-      args.push_back("--double");
+    if (!entry.doublePrecision) {
+      args.push_back("--single");
     }
     args.push_back(Path("in.wav").string());
     args.push_back(Path("out.wav").string());
