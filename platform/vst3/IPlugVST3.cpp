@@ -761,16 +761,21 @@ void IPlugVST3::WriteBypassDelay(sample* const* inputs, int nInputs, int nFrames
 {
   if (mBypassCapacity <= 0)
     return;
+  // The block lands in at most two runs: up to the ring's end, then from its start.
+  const int firstRun = std::min(nFrames, mBypassCapacity - mBypassWritePos);
   for (int ch = 0; ch < mBypassChannels; ++ch)
   {
     sample* pRing = mBypassRing.data() + static_cast<size_t>(ch) * mBypassCapacity;
     const sample* pIn = ch < nInputs ? inputs[ch] : nullptr;
-    int pos = mBypassWritePos;
-    for (int i = 0; i < nFrames; ++i)
+    if (pIn)
     {
-      pRing[pos] = pIn ? pIn[i] : 0.0;
-      if (++pos == mBypassCapacity)
-        pos = 0;
+      std::copy_n(pIn, firstRun, pRing + mBypassWritePos);
+      std::copy_n(pIn + firstRun, nFrames - firstRun, pRing);
+    }
+    else
+    {
+      std::fill_n(pRing + mBypassWritePos, firstRun, 0.0);
+      std::fill_n(pRing, nFrames - firstRun, 0.0);
     }
   }
 }
