@@ -386,11 +386,15 @@ void Veltoran::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int
   const int highTarget = mHighDelayTarget;
   const float highStep = GlideStep(highStart, highTarget, nFrames);
 
+  // The cursors live in locals during the loop: as members they would be reloaded after every
+  // store into a ring or a delay line.
+  iplug::sample* inPtr[2] = {mInPtr[0], mInPtr[1]};
+  iplug::sample* outPtr[2] = {mOutPtr[0], mOutPtr[1]};
   for (int i = 0; i < nFrames; ++i)
   {
     // Input and dry path.
-    mInFrame[0] = static_cast<float>(*mInPtr[0]);
-    mInFrame[1] = static_cast<float>(*mInPtr[1]);
+    mInFrame[0] = static_cast<float>(*inPtr[0]);
+    mInFrame[1] = static_cast<float>(*inPtr[1]);
     mDryDelay->Process2(mInFrame[0], mInFrame[1], mDryFrame[0], mDryFrame[1]);
 
     // Channel-mode matrix: the first signal is processed; in modes other than Normal the
@@ -456,8 +460,10 @@ void Veltoran::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int
     }
 
     // Band rings: each band leaves its ring (ring length - delay) frames after it entered.
-    mLowDelay = GlideValue(lowStart, lowTarget, lowStep, i, nFrames);
-    mHighDelay = GlideValue(highStart, highTarget, highStep, i, nFrames);
+    if (lowStart != lowTarget)
+      mLowDelay = GlideValue(lowStart, lowTarget, lowStep, i, nFrames);
+    if (highStart != highTarget)
+      mHighDelay = GlideValue(highStart, highTarget, highStep, i, nFrames);
     if (++mRingWritePos >= mRingLength)
       mRingWritePos = 0;
     mLowReadPos[0] = RingPosition(mLowDelay, mRingWritePos, mRingLength);
@@ -524,13 +530,15 @@ void Veltoran::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int
         mOutFrame[k] = (mDryFrame[k] * mDryGain + mOutFrame[k] * mWetGain) * mIOTrimGain;
     }
 
-    *mOutPtr[0] = mOutFrame[0];
-    *mOutPtr[1] = mOutFrame[1];
-    ++mInPtr[0];
-    ++mInPtr[1];
-    ++mOutPtr[0];
-    ++mOutPtr[1];
+    *outPtr[0] = mOutFrame[0];
+    *outPtr[1] = mOutFrame[1];
+    ++inPtr[0];
+    ++inPtr[1];
+    ++outPtr[0];
+    ++outPtr[1];
   }
+  std::copy(std::begin(inPtr), std::end(inPtr), mInPtr);
+  std::copy(std::begin(outPtr), std::end(outPtr), mOutPtr);
 
   if (mFreqChanged)
   {
