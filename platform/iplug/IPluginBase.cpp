@@ -124,6 +124,14 @@ bool IPluginBase::RestorePreset(int idx)
   return true;
 }
 
+bool IPluginBase::SetCurrentPresetIdx(int idx)
+{
+  if (idx < 0 || idx >= NPresets())
+    return false;
+  mCurrentPresetIdx = idx;
+  return true;
+}
+
 bool IPluginBase::RestorePreset(const char* name)
 {
   if (!name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,11 @@ public:
   // of range or an empty slot.
   bool RestorePreset(int idx);
   bool RestorePreset(const char* name);
-  int GetCurrentPresetIdx() const { return mCurrentPresetIdx; }
+  // The preset last restored or marked. Any thread.
+  int GetCurrentPresetIdx() const { return mCurrentPresetIdx.load(std::memory_order_relaxed); }
+  // Marks a preset as the selected one without restoring its values, as a restored session
+  // brings it back. False, nothing changed, for an index out of range.
+  bool SetCurrentPresetIdx(int idx);
 
   // Appends every value as a 64-bit double, in index order.
   bool SerializeParams(IByteChunk& chunk) const;
@@ -92,7 +97,8 @@ private:
 
   Config mConfig;
   std::vector<Preset> mPresets;
-  int mCurrentPresetIdx = 0;
+  // Written by preset recalls and state restores (user-interface or audio thread), read on any.
+  std::atomic<int> mCurrentPresetIdx{0};
 };
 
 } // namespace iplug

@@ -855,11 +855,17 @@ tresult IPlugVST3::setControllerState(IBStream* state)
   if (!state)
     return kResultFalse;
   uint8 bytes[kControllerStateSize + 1] = {};
+  constexpr int kBypassByte = sizeof(kControllerStateTag);
   if (ReadFully(state, bytes, kControllerStateSize + 1) != kControllerStateSize ||
       std::memcmp(bytes, kControllerStateTag, sizeof(kControllerStateTag)) != 0 ||
-      bytes[sizeof(kControllerStateTag)] > 1)
+      bytes[kBypassByte] > 1)
     return kResultFalse;
-  SetBypassed(bytes[sizeof(kControllerStateTag)] == 1);
+  int32 presetIdx = 0;
+  for (int i = 3; i >= 0; --i)
+    presetIdx = static_cast<int32>((static_cast<uint32>(presetIdx) << 8) | bytes[kBypassByte + 1 + i]);
+  if (HasPresetList() ? !SetCurrentPresetIdx(presetIdx) : presetIdx != 0)
+    return kResultFalse;
+  SetBypassed(bytes[kBypassByte] == 1);
   return kResultOk;
 }
 
@@ -868,8 +874,12 @@ tresult IPlugVST3::getControllerState(IBStream* state)
   if (!state)
     return kInvalidArgument;
   uint8 bytes[kControllerStateSize] = {};
+  constexpr int kBypassByte = sizeof(kControllerStateTag);
   std::memcpy(bytes, kControllerStateTag, sizeof(kControllerStateTag));
-  bytes[sizeof(kControllerStateTag)] = IsBypassed() ? 1 : 0;
+  bytes[kBypassByte] = IsBypassed() ? 1 : 0;
+  const auto presetIdx = static_cast<uint32>(HasPresetList() ? GetCurrentPresetIdx() : 0);
+  for (int i = 0; i < 4; ++i)
+    bytes[kBypassByte + 1 + i] = static_cast<uint8>(presetIdx >> (8 * i));
   return WriteFully(state, bytes, kControllerStateSize) ? kResultOk : kResultFalse;
 }
 

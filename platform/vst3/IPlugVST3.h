@@ -28,7 +28,10 @@ namespace iplug
 // the preset list (kPresetParamId), which is also the id of the one program list.
 //
 // Component state: the parameter values as SerializeParams writes them. Controller state: the
-// host bypass switch, as kControllerStateTag followed by one byte 0 or 1.
+// host bypass switch and the selected preset: kControllerStateTag, one byte 0 or 1, and the
+// preset's index as a 32-bit little-endian integer. Keeping the selection means that a host
+// sending the preset list's value again after a restore does not recall that preset over the
+// restored values.
 //
 // Threads, as a VST3 host uses them:
 //   user interface: initialize, terminate, the controller and unit calls, editor edits, the
@@ -54,8 +57,8 @@ public:
   static constexpr const char* kBypassParamTitle = "Host Bypass";
   static constexpr const char* kPresetParamTitle = "Preset";
   static constexpr const char* kProgramListName = "Factory Presets";
-  static constexpr char kControllerStateTag[4] = {'H', 'B', 'y', '1'};
-  static constexpr int kControllerStateSize = 5;
+  static constexpr char kControllerStateTag[4] = {'C', 't', 'l', '1'};
+  static constexpr int kControllerStateSize = 9;
 
   // Starts with one reference, stereo in and out (or the configuration nearest to it), both
   // buses active, host bypass off.

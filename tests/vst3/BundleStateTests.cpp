@@ -178,23 +178,27 @@ TEST_F(VeltoranBundleStateTest, ClampsStoredValuesIntoTheirRanges) {
 TEST_F(VeltoranBundleStateTest, RefusesDamagedControllerStates) {
   mPlugin->SetParameter(HostBypassId(*mPlugin), 1.0);
   const PluginState good = mPlugin->SaveState();
-  ASSERT_EQ(good.controller.size(), 5u);
-  const auto withLast = [&](std::uint8_t last) {
+  ASSERT_EQ(good.controller.size(), 9u);
+  // Tag, host bypass byte, then the selected preset as a 32-bit little-endian index.
+  const auto with = [&](size_t index, std::uint8_t value) {
     Bytes bytes = good.controller;
-    bytes.back() = last;
+    bytes[index] = value;
     return bytes;
   };
-  Bytes longer = withLast(0);
+  const auto withBypass = [&](std::uint8_t value) { return with(4, value); };
+  Bytes longer = withBypass(0);
   longer.push_back(0);
-  Bytes otherTag = withLast(0);
+  Bytes otherTag = withBypass(0);
   otherTag[0] = 'X';
   struct Case {
     const char* name;
     Bytes bytes;
   };
   const Case cases[] = {
-      {"empty", {}}, {"tag only", Bytes(good.controller.begin(), good.controller.end() - 1)},
-      {"switch 2", withLast(2)}, {"another tag", otherTag}, {"one byte too many", longer},
+      {"empty", {}}, {"tag only", Bytes(good.controller.begin(), good.controller.begin() + 4)},
+      {"one byte short", Bytes(good.controller.begin(), good.controller.end() - 1)},
+      {"switch 2", withBypass(2)}, {"another tag", otherTag}, {"one byte too many", longer},
+      {"preset 14", with(5, 14)}, {"negative preset", with(8, 0x80)},
       {"random bytes", RandomBytes(64, 4)},
   };
   for (const Case& entry : cases) {
@@ -203,7 +207,7 @@ TEST_F(VeltoranBundleStateTest, RefusesDamagedControllerStates) {
     EXPECT_NE(mPlugin->GetController()->setControllerState(&stream), kResultOk);
     EXPECT_EQ(mPlugin->GetNormalized(HostBypassId(*mPlugin)), 1.0);
   }
-  MemoryStream off(withLast(0));
+  MemoryStream off(withBypass(0));
   EXPECT_EQ(mPlugin->GetController()->setControllerState(&off), kResultOk);
   EXPECT_EQ(mPlugin->GetNormalized(HostBypassId(*mPlugin)), 0.0);
 }
@@ -226,6 +230,33 @@ TEST_F(VeltoranBundleStateTest, RestoresWhileProcessingAsArdourDoes) {
   }
   ExpectHaasOutput<float>(*mPlugin, 441, 1024);
   EXPECT_EQ(mPlugin->SaveState().component, saved.component);
+}
+
+// A session saved after choosing a preset and then editing keeps its edits when the host sends
+// every value again after the restore, the preset list's value included, as Ardour does.
+TEST_F(VeltoranBundleStateTest, RestoredSessionKeepsEditsMadeAfterChoosingAPreset) {
+  std::unique_ptr<PluginInstance> source = NewInstance();
+  const ParameterDescription programChange = *source->FindProgramChangeParameter();
+  ASSERT_EQ(source->FindProgramList(programChange)->programNames[4], "Haas10L");
+  source->Configure({});
+  source->Activate();
+  source->SetParameter(programChange.id, AsHostSends(4.0 / programChange.stepCount));
+  ASSERT_EQ(source->Flush(), kResultOk);
+  SetPlain(*source, {{"AheadLow15", -5}});
+  ASSERT_EQ(source->Flush(), kResultOk);
+  const PluginState saved = source->SaveState();
+  EXPECT_EQ(source->Close(), 0u);
+
+  mPlugin->Configure({});
+  mPlugin->Activate();
+  ASSERT_EQ(mPlugin->LoadState(saved), kResultOk);
+  for (const auto& [id, value] : AllValues(*mPlugin)) {
+    mPlugin->QueueParameterChange(id, AsHostSends(value));
+  }
+  ASSERT_EQ(mPlugin->Flush(), kResultOk);
+  EXPECT_EQ(mPlugin->NormalizedToPlain(programChange.id, mPlugin->GetNormalized(programChange.id)), 4);
+  EXPECT_EQ(mPlugin->SaveState().component, saved.component);
+  ExpectHaasOutput<float>(*mPlugin, 240, 1024); // 5 ms at 48 kHz
 }
 
 struct PresetCase {

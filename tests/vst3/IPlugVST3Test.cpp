@@ -1099,7 +1099,7 @@ TEST_F(IPlugVST3Test, HostBypassPersistsThroughTheControllerState)
   ASSERT_EQ(mComponent->getState(&componentState), kResultOk);
   ASSERT_EQ(mController->getControllerState(&controllerState), kResultOk);
   EXPECT_EQ(controllerState.GetData(),
-            (std::vector<std::uint8_t>{'H', 'B', 'y', '1', 1}));
+            (std::vector<std::uint8_t>{'C', 't', 'l', '1', 1, 0, 0, 0, 0}));
 
   mController->setParamNormalized(kBypassId, 0.0);
   componentState.seek(0, IBStream::kIBSeekSet, nullptr);
@@ -1115,8 +1115,14 @@ TEST_F(IPlugVST3Test, BadControllerStatesAreRefused)
 {
   mController->setParamNormalized(kBypassId, 1.0);
   const std::vector<std::vector<std::uint8_t>> cases = {
-    {}, {'H', 'B', 'y', '1'}, {'H', 'B', 'y', '2', 0}, {'H', 'B', 'y', '1', 2},
-    {'H', 'B', 'y', '1', 0, 0}};
+    {},
+    {'C', 't', 'l', '1'},
+    {'C', 't', 'l', '1', 0, 0, 0, 0},
+    {'C', 't', 'l', '2', 0, 0, 0, 0, 0},
+    {'C', 't', 'l', '1', 2, 0, 0, 0, 0},
+    {'C', 't', 'l', '1', 0, 0, 0, 0, 0, 0},
+    {'C', 't', 'l', '1', 0, 99, 0, 0, 0},
+    {'C', 't', 'l', '1', 0, 0xFF, 0xFF, 0xFF, 0xFF}};
   for (size_t i = 0; i < cases.size(); ++i)
   {
     MemoryStream stream(cases[i]);
