@@ -221,6 +221,7 @@ private:
 IPlugVST3::IPlugVST3(const InstanceInfo& info, const Config& config)
   : IPlugAPIBase(config)
   , IPlugProcessor(config)
+  , mEditOpen(static_cast<size_t>(NParams()), 0)
 {
   (void)info;
   for (const ERoute route : {kInput, kOutput})
@@ -240,7 +241,10 @@ void IPlugVST3::SetLatency(int latency)
 
 void IPlugVST3::BeginInformHostOfParamChange(int idx)
 {
-  if (tProcessingInstance != this && mComponentHandler && GetParam(idx))
+  if (tProcessingInstance == this || !GetParam(idx))
+    return;
+  mEditOpen[static_cast<size_t>(idx)] = 1;
+  if (mComponentHandler)
     mComponentHandler->beginEdit(static_cast<Vst::ParamID>(idx));
 }
 
@@ -261,13 +265,24 @@ void IPlugVST3::InformHostOfParamChange(int idx, double normalizedValue)
       pQueue->addPoint(0, normalizedValue, pointIdx);
     return;
   }
-  if (mComponentHandler)
-    mComponentHandler->performEdit(id, normalizedValue);
+  if (!mComponentHandler)
+    return;
+  // Hosts record an edit between beginEdit and endEdit; a change outside an editor gesture
+  // (a solo the plug-in releases) gets a gesture of its own.
+  const bool ownGesture = !mEditOpen[static_cast<size_t>(idx)];
+  if (ownGesture)
+    mComponentHandler->beginEdit(id);
+  mComponentHandler->performEdit(id, normalizedValue);
+  if (ownGesture)
+    mComponentHandler->endEdit(id);
 }
 
 void IPlugVST3::EndInformHostOfParamChange(int idx)
 {
-  if (tProcessingInstance != this && mComponentHandler && GetParam(idx))
+  if (tProcessingInstance == this || !GetParam(idx))
+    return;
+  mEditOpen[static_cast<size_t>(idx)] = 0;
+  if (mComponentHandler)
     mComponentHandler->endEdit(static_cast<Vst::ParamID>(idx));
 }
 

@@ -215,6 +215,8 @@ private:
   bool mInitialized = false;
   Steinberg::Vst::IHostApplication* mHostApplication = nullptr;
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
+  // Per parameter: an editor gesture (BeginInform .. EndInform) is open.
+  std::vector<unsigned char> mEditOpen;
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   IdleTimer* mIdleTimer = nullptr;
 

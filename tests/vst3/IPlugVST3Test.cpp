@@ -980,14 +980,27 @@ TEST_F(IPlugVST3Test, EditReportedInsideProcessGoesBackWithTheBlock)
   EXPECT_EQ(value, 0.0);
   EXPECT_TRUE(mHandler.GetCalls().empty()) << "the handler is not called from process";
 
-  // The same release outside process goes to the handler.
+  // The same release outside process goes to the handler, inside the editor's gesture on
+  // Solo A and with a gesture of its own, as hosts record edits only between beginEdit and
+  // endEdit.
   mController->setParamNormalized(kSoloA, 0.0);
   mPlug->GetParam(kSoloB)->Set(1.0);
+  mPlug->BeginInformHostOfParamChange(kSoloA);
   mPlug->SendParameterValueFromUI(kSoloA, 1.0);
+  mPlug->EndInformHostOfParamChange(kSoloA);
   const std::vector<HandlerCall> calls = mHandler.GetCalls();
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1].id, static_cast<Vst::ParamID>(kSoloB));
-  EXPECT_EQ(calls[1].value, 0.0);
+  using Call = std::pair<HandlerCall::Kind, Vst::ParamID>;
+  std::vector<Call> sequence;
+  for (const HandlerCall& call : calls)
+    sequence.emplace_back(call.kind, call.id);
+  const auto a = static_cast<Vst::ParamID>(kSoloA);
+  const auto b = static_cast<Vst::ParamID>(kSoloB);
+  EXPECT_EQ(sequence, (std::vector<Call>{{HandlerCall::kBeginEdit, a},
+                                         {HandlerCall::kPerformEdit, a},
+                                         {HandlerCall::kBeginEdit, b},
+                                         {HandlerCall::kPerformEdit, b},
+                                         {HandlerCall::kEndEdit, b},
+                                         {HandlerCall::kEndEdit, a}}));
 }
 
 // ---- State ----
