@@ -1047,8 +1047,11 @@ tresult IPlugVST3::setParamNormalized(Vst::ParamID id, Vst::ParamValue value)
     SetBypassed(value >= 0.5);
   else if (id == kPresetParamId)
   {
+    // Hosts choose a program from inside their own preset handling, under a lock that their
+    // restartComponent takes again (Ardour 7 deadlocks): the request waits for the idle
+    // timer, as one from inside process() does.
     if (RestorePreset(PresetFromNormalized(value)))
-      RequestRestart(Vst::kParamValuesChanged);
+      mPendingRestartFlags.fetch_or(Vst::kParamValuesChanged, std::memory_order_relaxed);
   }
   else
   {

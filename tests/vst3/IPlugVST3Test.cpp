@@ -1183,15 +1183,21 @@ TEST_F(IPlugVST3Test, RootUnitWithTheFactoryPresetList)
   EXPECT_EQ(mUnits->getSelectedUnit(), 0);
 }
 
+// The host is told to re-read the values at the next idle tick, never from inside the
+// host's own program change: Ardour 7 holds a lock there that its restartComponent takes too.
 TEST_F(IPlugVST3Test, ProgramChangeFromTheControllerRestoresThePreset)
 {
-  Initialize();
+  ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
   mController->setComponentHandler(&mHandler);
   ASSERT_EQ(mController->setParamNormalized(kPresetId, 0.5), kResultTrue);
   EXPECT_EQ(mPlug->GetParam(kMode)->Value(), 1.0);
   EXPECT_EQ(mPlug->GetParam(kAdvance)->Value(), -6.0);
   EXPECT_EQ(mPlug->mChanges[kGain], 2) << "all parameters delivered";
   EXPECT_EQ(mController->getParamNormalized(kPresetId), 0.5);
+  EXPECT_TRUE(mHandler.GetCalls().empty()) << "no restart from inside setParamNormalized";
+
+  ASSERT_NE(mRunLoop.mTimer, nullptr);
+  mRunLoop.mTimer->onTimer();
   EXPECT_EQ(mHandler.TakeRestartFlags(), Vst::kParamValuesChanged);
 }
 
