@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libfftw3-dev libsndfile1-dev libcairo2-dev libfreetype-dev libx11-dev
+  libfftw3-dev libsndfile1-dev libcairo2-dev libfreetype-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb sox ardour
 )

@@ -60,7 +60,7 @@ void PaintHeadingBar(cairo_t* cr, const Rect& slider)
 // Name labels sit under their controls, below the value label strip of knobs.
 constexpr double kHighBandLabelRow = 105.5;
 constexpr double kLowBandLabelRow = 215.5;
-constexpr double kOutputLabelRow = 323;
+constexpr double kOutputLabelRow = 326.5;
 constexpr double kHeadingLeft = kHighBand.left + 11;
 
 } // namespace

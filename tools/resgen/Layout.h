@@ -40,7 +40,7 @@ constexpr Rect kEditor{0, 0, veltoran::config::kEditorWidth, veltoran::config::k
 constexpr Rect kCrossoverPanel{7, 7, 112, 226};
 constexpr Rect kHighBand{118, 7, 461, 119};  // exactly what the mask covers
 constexpr Rect kLowBand{118, 123, 461, 226};
-constexpr Rect kOutputPanel{190, 259, 461, 332};
+constexpr Rect kOutputPanel{190, 259, 461, 335};
 
 // Controls.
 constexpr Rect kFreqKnob{32, 38, 89, 118};

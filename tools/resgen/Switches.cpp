@@ -16,11 +16,12 @@ bool IsOn(const FrameContext& frame)
   return frame.frame == 1;
 }
 
-// Every switch keeps a one-unit margin inside its frame, so that a frame read one pixel
-// off its pitch (odd image heights) still shows the whole button.
+// Every switch, its edge and shadow included, keeps a one-unit margin inside its frame, so
+// that a frame read one pixel off its pitch (odd image heights) still shows the whole button
+// and nothing of its neighbour.
 Rect ButtonRect(const FrameContext& frame)
 {
-  return Rect{0, 0, frame.width, frame.height}.Grown(-1);
+  return Rect{0, 0, frame.width, frame.height}.Grown(-1.5);
 }
 
 double SymbolWidth(const FrameContext& frame)
