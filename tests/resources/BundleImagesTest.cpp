@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ const ImageFacts kImageFacts[] = {
   {"SmallBtn.png", 2, 34, 68, 17, 17},       {"Btn.png", 2, 42, 84, 21, 21},
   {"PolBtn.png", 2, 34, 68, 17, 17},         {"Mask.png", 1, 686, 224, 343, 112},
 };
+
+void PrintTo(const ImageFacts& facts, std::ostream* out)
+{
+  *out << facts.file;
+}
 
 std::vector<unsigned char> ReadBytes(const fs::path& path)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,11 @@ struct StripCase
   const char* file;
   int scale;
 };
+
+void PrintTo(const StripCase& strip, std::ostream* out)
+{
+  *out << resgen::ScaledFileName(strip.file, strip.scale);
+}
 
 class FrameStrip : public testing::TestWithParam<StripCase>
 {

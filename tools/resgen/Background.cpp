@@ -48,11 +48,27 @@ void PaintPlate(cairo_t* cr, const Rect& selector)
   cairo_stroke(cr);
 }
 
-// A short accent bar at the left of a band heading.
-void PaintHeadingBar(cairo_t* cr, const Rect& slider)
+// Headings start this far into their panel, after a short accent bar.
+constexpr double kHeadingInset = 11;
+constexpr double kHeadingBarInset = 5;
+
+struct Heading
 {
-  const double centre = slider.top + kSliderHandleSize / 2;
-  cairo_rectangle(cr, kHighBand.left + 5, centre - 6, kHeadingBarWidth, 12);
+  const char* text;
+  Rect panel;
+  double centreY;
+};
+
+// The crossover's heading and the two bands' headings, each level with its panel's first
+// control (a band's heading with its slider's groove).
+constexpr Heading kFreqHeading{"Freq", kCrossoverPanel, 22};
+constexpr Heading kHighHeading{"High", kHighBand, kHighSlider.top + kSliderHandleSize / 2};
+constexpr Heading kLowHeading{"Low", kLowBand, kLowSlider.top + kSliderHandleSize / 2};
+
+void PaintHeadingBar(cairo_t* cr, const Heading& heading)
+{
+  cairo_rectangle(cr, heading.panel.left + kHeadingBarInset, heading.centreY - 6,
+                  kHeadingBarWidth, 12);
   SetColour(cr, kAccent);
   cairo_fill(cr);
 }
@@ -61,32 +77,40 @@ void PaintHeadingBar(cairo_t* cr, const Rect& slider)
 constexpr double kHighBandLabelRow = 105.5;
 constexpr double kLowBandLabelRow = 215.5;
 constexpr double kOutputLabelRow = 326.5;
-constexpr double kHeadingLeft = kHighBand.left + 11;
+
+BackgroundLabel HeadingLabel(const Heading& heading)
+{
+  return {{heading.text, kHeadingSize, heading.panel.left + kHeadingInset, heading.centreY,
+           Align::Left},
+          kHeadingText};
+}
+
+BackgroundLabel NameLabel(const char* text, const Rect& control, double centreY)
+{
+  return {{text, kLabelSize, control.CentreX(), centreY, Align::Centre}, kLabelText};
+}
 
 } // namespace
 
 const std::vector<BackgroundLabel>& BackgroundLabels()
 {
   static const std::vector<BackgroundLabel> kLabels = {
-    {{"Freq", kLabelSize, kFreqKnob.CentreX(), 128, Align::Centre}, kLabelText},
-    {{"Split", kLabelSize, kSplitSwitch.CentreX(), 188, Align::Centre}, kLabelText},
-    {{"High", kHeadingSize, kHeadingLeft, kHighSlider.top + kSliderHandleSize / 2, Align::Left},
-     kHeadingText},
-    {{"Pol", kLabelSize, kHighPol.CentreX(), kHighBandLabelRow, Align::Centre}, kLabelText},
-    {{"Trim", kLabelSize, kHighTrim.CentreX(), kHighBandLabelRow, Align::Centre}, kLabelText},
-    {{"Solo", kLabelSize, kHighSolo.CentreX(), kHighBandLabelRow, Align::Centre}, kLabelText},
-    {{"Low", kHeadingSize, kHeadingLeft, kLowSlider.top + kSliderHandleSize / 2, Align::Left},
-     kHeadingText},
-    {{"Pol", kLabelSize, kLowPol.CentreX(), kLowBandLabelRow, Align::Centre}, kLabelText},
-    {{"Trim", kLabelSize, kLowTrim.CentreX(), kLowBandLabelRow, Align::Centre}, kLabelText},
-    {{"Solo", kLabelSize, kLowSolo.CentreX(), kLowBandLabelRow, Align::Centre}, kLabelText},
+    HeadingLabel(kFreqHeading),
+    NameLabel("Split", kSplitSwitch, 188),
+    HeadingLabel(kHighHeading),
+    NameLabel("Pol", kHighPol, kHighBandLabelRow),
+    NameLabel("Trim", kHighTrim, kHighBandLabelRow),
+    NameLabel("Solo", kHighSolo, kHighBandLabelRow),
+    HeadingLabel(kLowHeading),
+    NameLabel("Pol", kLowPol, kLowBandLabelRow),
+    NameLabel("Trim", kLowTrim, kLowBandLabelRow),
+    NameLabel("Solo", kLowSolo, kLowBandLabelRow),
     {{"Mode", kLabelSize, kModeSelector.left - 10, kModeSelector.CentreY(), Align::Right},
      kLabelText},
-    {{"Wet", kLabelSize, kWetKnob.CentreX(), kOutputLabelRow, Align::Centre}, kLabelText},
-    {{"Dry", kLabelSize, kDryKnob.CentreX(), kOutputLabelRow, Align::Centre}, kLabelText},
-    {{"I/O", kLabelSize, kIOTrimKnob.CentreX(), kOutputLabelRow, Align::Centre}, kLabelText},
-    {{"Bypass", kLabelSize, kBypassSwitch.CentreX(), kOutputLabelRow, Align::Centre},
-     kLabelText},
+    NameLabel("Wet", kWetKnob, kOutputLabelRow),
+    NameLabel("Dry", kDryKnob, kOutputLabelRow),
+    NameLabel("I/O", kIOTrimKnob, kOutputLabelRow),
+    NameLabel("Bypass", kBypassSwitch, kOutputLabelRow),
     {{"Veltoran", kProductSize, 20, 295, Align::Left}, kProductText},
   };
   return kLabels;
@@ -105,8 +129,8 @@ void PaintBackground(const FrameContext& frame)
     PaintWell(cr, readout);
   for (const Rect& selector : {kHighRange, kLowRange, kModeSelector})
     PaintPlate(cr, selector);
-  for (const Rect& slider : {kHighSlider, kLowSlider})
-    PaintHeadingBar(cr, slider);
+  for (const Heading& heading : {kFreqHeading, kHighHeading, kLowHeading})
+    PaintHeadingBar(cr, heading);
 
   for (const BackgroundLabel& label : BackgroundLabels())
     DrawText(cr, frame.font, label.placement, label.colour);

@@ -3,6 +3,7 @@
 // design can be judged as a whole:
 //   EditorPreview.png          split band: every control live
 //   EditorPreviewWideband.png  wideband: the mask over the high band
+//   EditorPreview@2x.png       split band at double resolution
 //
 //   veltoran_editor_preview IMAGE_DIR FONT.ttf OUT_DIR
 
@@ -30,13 +31,15 @@ constexpr design::Colour kGray{0.5, 0.5, 0.5, 1};
 class Preview
 {
 public:
-  Preview(const std::string& imageDir, const FontFace& font)
+  Preview(const std::string& imageDir, const FontFace& font, int scale)
   : mImageDir(imageDir)
   , mFont(font)
-  , mSurface(MakeImageSurface(static_cast<int>(layout::kEditor.Width()),
-                              static_cast<int>(layout::kEditor.Height())))
+  , mScale(scale)
+  , mSurface(MakeImageSurface(static_cast<int>(layout::kEditor.Width()) * scale,
+                              static_cast<int>(layout::kEditor.Height()) * scale))
   , mCr(MakeContext(mSurface.get()))
   {
+    cairo_scale(mCr.get(), scale, scale);
   }
 
   void Compose(bool splitBand)
@@ -60,16 +63,21 @@ private:
     return found->second.get();
   }
 
-  // One frame (0-based) of an image with its top-left corner at (x, y).
+  // One frame (0-based) of an image with its top-left corner at (x, y), from the image
+  // of the preview's scale.
   void DrawFrame(const std::string& file, int frame, double x, double y)
   {
     const ImageSpec& spec = FindImage(file);
-    const PixelSize size = FrameSize(spec, 1);
+    const PixelSize size = FrameSize(spec, mScale);
+    cairo_surface_t* image = Image(ScaledFileName(file, mScale));
+    const int pitch = cairo_image_surface_get_height(image) / spec.frames;
     cairo_t* cr = mCr.get();
     cairo_save(cr);
     cairo_rectangle(cr, x, y, size.width, size.height);
     cairo_clip(cr);
-    cairo_set_source_surface(cr, Image(file), x, y - frame * size.height);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1.0 / mScale, 1.0 / mScale);
+    cairo_set_source_surface(cr, image, 0, -frame * pitch);
     cairo_paint(cr);
     cairo_restore(cr);
   }
@@ -189,6 +197,7 @@ private:
 
   std::string mImageDir;
   const FontFace& mFont;
+  int mScale;
   SurfacePtr mSurface;
   ContextPtr mCr;
   std::map<std::string, SurfacePtr> mImages;
@@ -207,11 +216,19 @@ int main(int argc, char** argv)
   {
     const resgen::FontFace font(argv[2]);
     const std::string outDir = argv[3];
-    for (bool splitBand : {true, false})
+    struct Picture
     {
-      Preview preview(argv[1], font);
-      preview.Compose(splitBand);
-      preview.Write(outDir + (splitBand ? "/EditorPreview.png" : "/EditorPreviewWideband.png"));
+      const char* file;
+      bool splitBand;
+      int scale;
+    };
+    for (const Picture& picture : {Picture{"EditorPreview.png", true, 1},
+                                   Picture{"EditorPreviewWideband.png", false, 1},
+                                   Picture{"EditorPreview@2x.png", true, 2}})
+    {
+      Preview preview(argv[1], font, picture.scale);
+      preview.Compose(picture.splitBand);
+      preview.Write(outDir + "/" + picture.file);
     }
   }
   catch (const std::exception& error)
