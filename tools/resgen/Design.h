@@ -48,6 +48,12 @@ constexpr double kHeadingSize = 14;
 constexpr double kProductSize = 26;
 constexpr double kHeadingBarWidth = 2;
 
+// Raised parts (knob bodies, keys, the slider handle): a dark edge and a drop shadow.
+constexpr Colour kEdge = Rgb(0x0b0c0e);
+constexpr double kEdgeWidth = 0.8;
+constexpr Colour kShadow = Rgb(0x000000, 0.42);
+constexpr double kShadowDrop = 0.7;
+
 // The one accent, for values and switched-on states; bypass has its own warning colour.
 constexpr Colour kAccent = Rgb(0xe9a04b);
 constexpr Colour kAccentInk = Rgb(0x1a1306);
@@ -58,8 +64,6 @@ constexpr double kSweepDegrees = 270;
 constexpr Colour kKnobTrack = Rgb(0x383e48);
 constexpr Colour kKnobBodyTop = Rgb(0x4a515b);
 constexpr Colour kKnobBodyBottom = Rgb(0x1e2126);
-constexpr Colour kKnobBodyEdge = Rgb(0x0b0c0e);
-constexpr Colour kKnobShadow = Rgb(0x000000, 0.45);
 constexpr Colour kKnobSheen = Rgb(0xffffff, 0.12);
 constexpr Colour kPointer = Rgb(0xf2f4f6);
 constexpr double kBodyToRing = 0.74;    // body radius over ring radius
@@ -84,12 +88,10 @@ constexpr KnobGeometry kSmallKnobShape{21, 12.5, 10.5, true};
 // Switches.
 constexpr Colour kButtonTop = Rgb(0x3d434c);
 constexpr Colour kButtonBottom = Rgb(0x25292f);
-constexpr Colour kButtonEdge = Rgb(0x0b0c0e);
 constexpr Colour kButtonSymbolOff = Rgb(0x8a939e);
 constexpr double kButtonRadius = 3.5;
 constexpr double kSymbolWidthToSize = 0.08;  // stroke width of a symbol over the frame width
 constexpr Colour kButtonSheen = Rgb(0xffffff, 0.08);
-constexpr Colour kButtonShadow = Rgb(0x000000, 0.4);
 
 // Slider: the groove the handle runs along, and the handle.
 constexpr double kGrooveWidth = 4;

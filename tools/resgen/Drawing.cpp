@@ -33,6 +33,23 @@ void RoundedRectPath(cairo_t* cr, const Rect& rect, double radius)
   cairo_close_path(cr);
 }
 
+void PaintRoundBody(cairo_t* cr, double centreX, double centreY, double radius,
+                    design::Colour top, design::Colour bottom)
+{
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, centreX, centreY + design::kShadowDrop, radius, 0, 2 * M_PI);
+  SetColour(cr, design::kShadow);
+  cairo_fill(cr);
+
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, centreX, centreY, radius, 0, 2 * M_PI);
+  SetVerticalGradient(cr, centreY - radius, centreY + radius, top, bottom);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, design::kEdgeWidth);
+  SetColour(cr, design::kEdge);
+  cairo_stroke(cr);
+}
+
 namespace
 {
 

@@ -18,6 +18,9 @@ void SetColour(cairo_t* cr, design::Colour colour);
 void SetVerticalGradient(cairo_t* cr, double y0, double y1, design::Colour top,
                          design::Colour bottom);
 void RoundedRectPath(cairo_t* cr, const Rect& rect, double radius);
+// A round body lit from above: its drop shadow, a vertical gradient and a dark edge.
+void PaintRoundBody(cairo_t* cr, double centreX, double centreY, double radius,
+                    design::Colour top, design::Colour bottom);
 
 enum class Align
 {

@@ -47,16 +47,7 @@ void PaintKnob(const FrameContext& frame, const KnobGeometry& knob)
   }
 
   const double body = kBodyToRing * ring;
-  cairo_arc(cr, cx, cy + 0.08 * body, body + 0.6, 0, 2 * M_PI);
-  SetColour(cr, kKnobShadow);
-  cairo_fill(cr);
-
-  cairo_arc(cr, cx, cy, body, 0, 2 * M_PI);
-  SetVerticalGradient(cr, cy - body, cy + body, kKnobBodyTop, kKnobBodyBottom);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 0.8);
-  SetColour(cr, kKnobBodyEdge);
-  cairo_stroke(cr);
+  PaintRoundBody(cr, cx, cy, body, kKnobBodyTop, kKnobBodyBottom);
 
   cairo_set_line_width(cr, 0.7);
   cairo_arc(cr, cx, cy, body - 0.8, Radians(205), Radians(335));

@@ -33,16 +33,7 @@ void PaintSliderHandle(const FrameContext& frame)
   const double cy = frame.height / 2;
   const double radius = cx - 1.5;
 
-  cairo_arc(cr, cx, cy + 0.7, radius + 0.3, 0, 2 * M_PI);
-  SetColour(cr, kButtonShadow);
-  cairo_fill(cr);
-
-  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-  SetVerticalGradient(cr, cy - radius, cy + radius, kHandleTop, kHandleBottom);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 0.8);
-  SetColour(cr, kButtonEdge);
-  cairo_stroke(cr);
+  PaintRoundBody(cr, cx, cy, radius, kHandleTop, kHandleBottom);
 
   cairo_set_line_width(cr, 1.4);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

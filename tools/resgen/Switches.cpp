@@ -37,8 +37,9 @@ Colour PaintKey(const FrameContext& frame, Colour lit)
   const Rect key = ButtonRect(frame);
   const bool on = IsOn(frame);
 
-  RoundedRectPath(cr, Rect{key.left, key.top + 0.7, key.right, key.bottom + 0.5}, kButtonRadius);
-  SetColour(cr, kButtonShadow);
+  RoundedRectPath(cr, Rect{key.left, key.top + kShadowDrop, key.right, key.bottom + 0.5},
+                  kButtonRadius);
+  SetColour(cr, kShadow);
   cairo_fill(cr);
 
   RoundedRectPath(cr, key, kButtonRadius);
@@ -47,8 +48,8 @@ Colour PaintKey(const FrameContext& frame, Colour lit)
   else
     SetVerticalGradient(cr, key.top, key.bottom, kButtonTop, kButtonBottom);
   cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 0.8);
-  SetColour(cr, kButtonEdge);
+  cairo_set_line_width(cr, kEdgeWidth);
+  SetColour(cr, kEdge);
   cairo_stroke(cr);
 
   cairo_set_line_width(cr, 0.6);
@@ -119,16 +120,7 @@ void PaintBypassSwitch(const FrameContext& frame)
   const double cy = frame.height / 2;
   const double radius = ButtonRect(frame).Width() / 2 - 0.5;
 
-  cairo_arc(cr, cx, cy + 0.7, radius, 0, 2 * M_PI);
-  SetColour(cr, kButtonShadow);
-  cairo_fill(cr);
-
-  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-  SetVerticalGradient(cr, cy - radius, cy + radius, kButtonTop, kButtonBottom);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 0.8);
-  SetColour(cr, kButtonEdge);
-  cairo_stroke(cr);
+  PaintRoundBody(cr, cx, cy, radius, kButtonTop, kButtonBottom);
 
   if (on)
   {
