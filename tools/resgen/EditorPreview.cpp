@@ -1,4 +1,4 @@
-// Composes the editor at single resolution from the generated images, the way the layout
+// Composes the editor from the generated images, the way the layout
 // places them, with stand-ins for the texts that the controls write themselves, so that the
 // design can be judged as a whole:
 //   EditorPreview.png          split band: every control live
@@ -7,9 +7,10 @@
 //
 //   veltoran_editor_preview IMAGE_DIR FONT.ttf OUT_DIR
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <string>
 
