@@ -449,7 +449,7 @@ TEST_F(IPlugVST3Test, ParameterInfosDescribeEveryParameter)
     {kSoloA, "Solo A", "", 1, PI::kCanAutomate | PI::kIsList, 0.0},
     {kSoloB, "Solo B", nullptr, 1, PI::kCanAutomate | PI::kIsList, 0.0},
     {kBypassId, IPlugVST3::kBypassParamTitle, "", 1, PI::kCanAutomate | PI::kIsBypass, 0.0},
-    {kPresetId, "Preset", "", 2, PI::kCanAutomate | PI::kIsProgramChange | PI::kIsList, 0.0},
+    {kPresetId, "Preset", "", 2, PI::kIsProgramChange | PI::kIsList, 0.0},
   };
   ASSERT_EQ(mController->getParameterCount(), 7);
   for (int32 i = 0; i < 7; ++i)
