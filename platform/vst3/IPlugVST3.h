@@ -11,6 +11,7 @@
 #include "IPlugProcessor.h"
 #include "InstanceInfo.h"
 #include "ParamChangeQueue.h"
+#include "RestoreScope.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/ivstaudioprocessor.h"
 #include "pluginterfaces/ivstcomponent.h"
@@ -35,7 +36,10 @@ namespace iplug
 //
 // Programs: a program value from the host (setParamNormalized or a block's queue) recalls its
 // preset only when it differs from the preset selected, so that a host sending the value again
-// after a restore does not recall the preset over the restored values.
+// after a restore does not recall the preset over the restored values. Restores of all values
+// (preset recalls, component states) never overlap: a user-interface thread waits for one in
+// progress, the audio thread never waits and applies its program at the next block instead, so
+// that quick program changes through both ways end on one whole preset.
 //
 // Component state: the parameter values as SerializeParams writes them. It carries no
 // selection: restoring it selects the preset whose values it holds, or the first preset when
@@ -239,8 +243,11 @@ private:
   bool IsKnownParamId(Steinberg::Vst::ParamID id) const;
   int PresetFromNormalized(double normalized) const;
   double NormalizedFromPreset(int presetIdx) const;
-  // Recalls the preset unless it is the one selected; true when it was recalled.
+  // Recalls the preset unless it is the one selected; true when it was recalled. Waits for its
+  // turn among the restores (RestoreScope).
   bool SelectProgram(int presetIdx);
+  // Audio thread: SelectProgram when no other restore is in progress, else at the next block.
+  void SelectProgramFromBlock(int presetIdx);
   // The plain value of a normalised value from the host, on the parameter's step when the
   // host's single-precision rounding is all that moved it off the step.
   static double HostPlainValue(const IParam& param, double normalized);
@@ -262,6 +269,10 @@ private:
   // Editor notifications from inside process(): pushed by the audio thread, drained by the idle
   // timer on the user-interface thread.
   ParamChangeQueue mEditorQueue;
+  // A restore of all values is in progress on some thread.
+  std::atomic<bool> mRestoring{false};
+  // A program from a block that met another restore in progress, for the next block; -1: none.
+  std::atomic<int> mDeferredProgram{-1};
 
   // User-interface thread; each pointer holds one reference.
   bool mInitialized = false;

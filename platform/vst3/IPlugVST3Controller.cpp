@@ -61,7 +61,20 @@ double IPlugVST3::NormalizedFromPreset(int presetIdx) const
 
 bool IPlugVST3::SelectProgram(int presetIdx)
 {
+  const RestoreScope restore(mRestoring);
   return presetIdx != GetCurrentPresetIdx() && RestorePreset(presetIdx);
+}
+
+void IPlugVST3::SelectProgramFromBlock(int presetIdx)
+{
+  const RestoreScope restore(mRestoring, RestoreScope::kIfFree);
+  if (!restore.Holds())
+  {
+    mDeferredProgram.store(presetIdx, std::memory_order_relaxed);
+    return;
+  }
+  if (presetIdx != GetCurrentPresetIdx() && RestorePreset(presetIdx))
+    RequestRestartAtIdle(Vst::kParamValuesChanged);
 }
 
 int32 IPlugVST3::getParameterCount() { return NParams() + (HasPresetList() ? 2 : 1); }

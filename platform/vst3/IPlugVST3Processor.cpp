@@ -276,6 +276,9 @@ tresult IPlugVST3::process(Vst::ProcessData& data)
 
 void IPlugVST3::ApplyParameterChanges(Vst::IParameterChanges* changes)
 {
+  const int deferredProgram = mDeferredProgram.exchange(-1, std::memory_order_relaxed);
+  if (deferredProgram >= 0)
+    SelectProgramFromBlock(deferredProgram);
   if (!changes)
     return;
   const int32 nQueues = changes->getParameterCount();
@@ -295,10 +298,7 @@ void IPlugVST3::ApplyParameterChanges(Vst::IParameterChanges* changes)
     if (id == kBypassParamId)
       SetBypassed(value >= 0.5);
     else if (id == kPresetParamId && HasPresetList())
-    {
-      if (SelectProgram(PresetFromNormalized(value)))
-        RequestRestartAtIdle(Vst::kParamValuesChanged);
-    }
+      SelectProgramFromBlock(PresetFromNormalized(value));
     else if (id < static_cast<Vst::ParamID>(NParams()))
     {
       IParam* pParam = GetParam(static_cast<int>(id));

@@ -71,7 +71,10 @@ void IPlugVST3::SelectPresetOfRestoredValues()
 tresult IPlugVST3::setState(IBStream* state)
 {
   IByteChunk chunk;
-  if (!ReadComponentState(state, chunk) || UnserializeParams(chunk, 0) < 0)
+  if (!ReadComponentState(state, chunk))
+    return kResultFalse;
+  const RestoreScope restore(mRestoring);
+  if (UnserializeParams(chunk, 0) < 0)
     return kResultFalse;
   SelectPresetOfRestoredValues();
   return kResultOk;
@@ -95,6 +98,7 @@ tresult IPlugVST3::setComponentState(IBStream* state)
   IByteChunk chunk;
   if (!ReadComponentState(state, chunk))
     return kResultFalse;
+  const RestoreScope restore(mRestoring);
   int pos = 0;
   for (int i = 0; i < NParams(); ++i)
   {
@@ -123,6 +127,7 @@ tresult IPlugVST3::setControllerState(IBStream* state)
   for (int i = 3; i >= 0; --i)
     presetIdx = (presetIdx << 8) | bytes[kPresetBytes + i];
   const int selected = static_cast<int>(static_cast<int32>(presetIdx));
+  const RestoreScope restore(mRestoring);
   const int shownBefore = GetCurrentPresetIdx();
   if (HasPresetList() ? !SetCurrentPresetIdx(selected) : selected != 0)
     return kResultFalse;
