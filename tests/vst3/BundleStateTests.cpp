@@ -27,15 +27,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr size_t kComponentStateSize = 19 * sizeof(double);
 
-// Every parameter's normalised value, the host bypass and program change included.
-std::map<ParamID, double> AllValues(const PluginInstance& plugin) {
-  std::map<ParamID, double> values;
-  for (const ParameterDescription& parameter : plugin.GetParameters()) {
-    values[parameter.id] = plugin.GetNormalized(parameter.id);
-  }
-  return values;
-}
-
 Bytes Doubles(const std::vector<double>& values) {
   Bytes bytes(values.size() * sizeof(double));
   std::memcpy(bytes.data(), values.data(), bytes.size());
