@@ -156,14 +156,7 @@ TEST(VeltoranBundleAudioThread, FirstBlockOnAThreadOlderThanTheModuleAllocatesNo
   ParameterChanges changes;
   changes.AddChange(plugin.FindProgramChangeParameter()->id, 0, 4.0 / 13);
   changes.AddChange(PluginParameter(plugin, "Freq").id, 0, 0.25);
-  ProcessData data;
-  data.symbolicSampleSize = kSample32;
-  data.numSamples = kBlock;
-  data.numInputs = 1;
-  data.numOutputs = 1;
-  data.inputs = &inputBus;
-  data.outputs = &outputBus;
-  data.inputParameterChanges = &changes;
+  ProcessData data = Block32(inputBus, outputBus, kBlock, &changes);
   {
     std::lock_guard lock(mutex);
     processor = plugin.GetProcessor();

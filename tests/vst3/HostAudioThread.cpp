@@ -8,6 +8,19 @@ using namespace Steinberg::Vst;
 
 namespace bundletest {
 
+ProcessData Block32(AudioBusBuffers& input, AudioBusBuffers& output, int frames,
+                    IParameterChanges* changes) {
+  ProcessData data;
+  data.symbolicSampleSize = kSample32;
+  data.numSamples = frames;
+  data.numInputs = 1;
+  data.numOutputs = 1;
+  data.inputs = &input;
+  data.outputs = &output;
+  data.inputParameterChanges = changes;
+  return data;
+}
+
 HostAudioThread::HostAudioThread(IAudioProcessor* processor, int channels, int frames)
     : mProcessor(processor),
       mFrames(frames),
@@ -91,14 +104,7 @@ void HostAudioThread::ProcessOneBlock() {
     mQueued.clear();
     taken = mQueuedCount;
   }
-  ProcessData data;
-  data.symbolicSampleSize = kSample32;
-  data.numSamples = mFrames;
-  data.numInputs = 1;
-  data.numOutputs = 1;
-  data.inputs = &mInputBus;
-  data.outputs = &mOutputBus;
-  data.inputParameterChanges = &mInputChanges;
+  ProcessData data = Block32(mInputBus, mOutputBus, mFrames, &mInputChanges);
   data.outputParameterChanges = &mOutputChanges;
   tresult result = kResultOk;
   {

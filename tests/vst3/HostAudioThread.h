@@ -16,6 +16,11 @@
 
 namespace bundletest {
 
+// One block of 32-bit samples between a main input and a main output bus.
+Steinberg::Vst::ProcessData Block32(Steinberg::Vst::AudioBusBuffers& input,
+                                    Steinberg::Vst::AudioBusBuffers& output, int frames,
+                                    Steinberg::Vst::IParameterChanges* changes);
+
 class HostAudioThread {
 public:
   // Blocks of `frames` 32-bit frames on `channels` channels in and out.

@@ -469,8 +469,9 @@ TEST(IPlugVST3RunLoop, IdleTimerRunsOnTheRunLoopTheHostOffers)
     RecordingRunLoop factoryLoop;
     HostApplication context("host", c.contextOffers ? &contextLoop : nullptr);
     HostApplication factoryContext("factory host", &factoryLoop);
-    gPluginFactory = new CPluginFactory(
-      PFactoryInfo("Maker", "https://example.invalid", "info@example.invalid", PFactoryInfo::kUnicode));
+    gPluginFactory = new CPluginFactory(PFactoryInfo("Maker", "https://example.invalid",
+                                                     "info@example.invalid",
+                                                     PFactoryInfo::kUnicode));
     if (c.factoryOffers)
       gPluginFactory->setHostContext(&factoryContext);
 
