@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds what is needed and runs the whole suite twice: the Release build, then the same
-# tests built with AddressSanitizer and UndefinedBehaviorSanitizer (any finding fails).
+# Builds what is needed and runs the whole suite three times: the Release build, the same tests
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, and built with ThreadSanitizer
+# (the concurrency tree). Any sanitizer finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,9 +10,16 @@ jobs=$(nproc)
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTORAN_SANITIZE=ON >/dev/null
 cmake --build build-asan
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTORAN_TSAN=ON >/dev/null
+cmake --build build-tsan
 
 echo "== Release suite"
 ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== Sanitizer suite"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# Ardour is not built with ThreadSanitizer and cannot load a bundle that is: its two tests run
+# in the Release suite only.
+echo "== ThreadSanitizer suite"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" --exclude-regex '^ardour_'

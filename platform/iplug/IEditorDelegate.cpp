@@ -41,7 +41,7 @@ void IEditorDelegate::OnParamReset(EParamSource source)
   for (int i = 0; i < mNParams; ++i)
   {
     OnParamChange(i, source);
-    OnParamChangeUI(i, source);
+    DeliverParamChangeUI(i, source);
   }
 }
 
@@ -49,7 +49,7 @@ void IEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value,
 {
   (void)value;
   (void)normalized;
-  OnParamChangeUI(paramIdx, kDelegate);
+  DeliverParamChangeUI(paramIdx, kDelegate);
 }
 
 void IEditorDelegate::SendCurrentParamValuesFromDelegate()
@@ -59,5 +59,10 @@ void IEditorDelegate::SendCurrentParamValuesFromDelegate()
 }
 
 void IEditorDelegate::OnUIOpen() { SendCurrentParamValuesFromDelegate(); }
+
+void IEditorDelegate::DeliverParamChangeUI(int paramIdx, EParamSource source)
+{
+  OnParamChangeUI(paramIdx, source);
+}
 
 } // namespace iplug

@@ -12,9 +12,10 @@ namespace iplug
 // OnParamChange (processing side) and OnParamChangeUI (editor side).
 //
 // Threads: OnParamChange runs on whichever thread delivers the change (the audio thread for
-// host automation, the user-interface thread for edits in the editor, the set-up thread for
-// state restores). OnParamChangeUI and SendParameterValueFromDelegate run on the
-// user-interface thread.
+// host automation and programs chosen with a block, the user-interface thread for edits in the
+// editor, the thread that restores state). OnParamChangeUI runs on the user-interface thread:
+// every call of it that the framework makes passes through DeliverParamChangeUI, where a
+// format wrapper hands calls made on its audio thread over to the user-interface thread.
 class IEditorDelegate
 {
 public:
@@ -45,6 +46,10 @@ public:
   void SendCurrentParamValuesFromDelegate();
   // Called when the editor has been laid out: resends every current value.
   virtual void OnUIOpen();
+
+protected:
+  // The framework's one way to OnParamChangeUI; here it calls it at once.
+  virtual void DeliverParamChangeUI(int paramIdx, EParamSource source);
 
 private:
   int mNParams;

@@ -24,7 +24,7 @@ void IPlugAPIBase::SendParameterValueFromUI(int idx, double normalizedValue)
   pParam->SetNormalized(normalizedValue);
   InformHostOfParamChange(idx, pParam->GetNormalized());
   SetParameterValue(idx, normalizedValue);
-  OnParamChangeUI(idx, kUI);
+  DeliverParamChangeUI(idx, kUI);
 }
 
 void IPlugAPIBase::OnTimer() { OnIdle(); }

@@ -12,7 +12,10 @@ namespace iplug
 // tick (OnTimer) every kIdleTimerPeriodMs from their user-interface run loop, from
 // construction on.
 //
-// Threads: everything here runs on the user-interface thread.
+// Threads: the user-interface thread, except SendParameterValueFromUI and the InformHost*
+// calls, which a plug-in may also make from inside OnParamChange on the audio thread (a
+// parameter handler that switches another parameter); a format wrapper routes their host and
+// editor notifications from there itself.
 class IPlugAPIBase : public IPluginBase
 {
 public:

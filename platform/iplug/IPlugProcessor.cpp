@@ -26,7 +26,7 @@ IPlugProcessor::IPlugProcessor(const Config& config) : mLatency(config.mLatency)
   for (const ERoute route : {kInput, kOutput})
   {
     const size_t n = static_cast<size_t>(MaxNChannels(route));
-    mChannelData[route].resize(n);
+    mChannelData[route] = std::vector<IChannelData>(n);
     mChannelPointers[route].resize(n, nullptr);
     mSpareBuffers[route].resize(n);
   }
@@ -60,17 +60,18 @@ bool IPlugProcessor::SetSampleRate(double sampleRate)
 {
   if (!std::isfinite(sampleRate) || sampleRate <= 0.0)
     return false;
-  mSampleRate = sampleRate;
+  mSampleRate.store(sampleRate, std::memory_order_relaxed);
   return true;
 }
 
 void IPlugProcessor::SetBlockSize(int blockSize)
 {
-  mBlockSize = std::clamp(blockSize, 1, kMaxBlockSize);
+  const int size = std::clamp(blockSize, 1, kMaxBlockSize);
+  mBlockSize.store(size, std::memory_order_relaxed);
   for (const ERoute route : {kInput, kOutput})
   {
     for (std::vector<sample>& buffer : mSpareBuffers[route])
-      buffer.assign(static_cast<size_t>(mBlockSize), 0.0);
+      buffer.assign(static_cast<size_t>(size), 0.0);
   }
 }
 
@@ -114,21 +115,23 @@ void IPlugProcessor::SetChannelConnections(ERoute route, int chIdx, int n, bool 
   std::vector<IChannelData>& channels = mChannelData[route];
   const int end = ChannelRangeEnd(chIdx, n, channels.size());
   for (int ch = std::max(chIdx, 0); ch < end; ++ch)
-    channels[static_cast<size_t>(ch)].mConnected = connected;
+    channels[static_cast<size_t>(ch)].mConnected.store(connected, std::memory_order_relaxed);
 }
 
 bool IPlugProcessor::IsChannelConnected(ERoute route, int chIdx) const
 {
   const std::vector<IChannelData>& channels = mChannelData[route];
   return chIdx >= 0 && chIdx < static_cast<int>(channels.size()) &&
-         channels[static_cast<size_t>(chIdx)].mConnected;
+         channels[static_cast<size_t>(chIdx)].mConnected.load(std::memory_order_relaxed);
 }
 
 int IPlugProcessor::NChannelsConnected(ERoute route) const
 {
   const std::vector<IChannelData>& channels = mChannelData[route];
   return static_cast<int>(std::count_if(channels.begin(), channels.end(),
-                                        [](const IChannelData& ch) { return ch.mConnected; }));
+                                        [](const IChannelData& ch) {
+                                          return ch.mConnected.load(std::memory_order_relaxed);
+                                        }));
 }
 
 void IPlugProcessor::AttachBuffers(ERoute route, int chIdx, int n, sample** ppData)
@@ -147,9 +150,9 @@ void IPlugProcessor::PrepareChannelPointers(int offset)
     for (size_t ch = 0; ch < channels.size(); ++ch)
     {
       const IChannelData& channel = channels[ch];
-      mChannelPointers[route][ch] = channel.mConnected && channel.mData
-                                      ? channel.mData + offset
-                                      : mSpareBuffers[route][ch].data();
+      const bool connected = channel.mConnected.load(std::memory_order_relaxed);
+      mChannelPointers[route][ch] =
+        connected && channel.mData ? channel.mData + offset : mSpareBuffers[route][ch].data();
     }
   }
 }
@@ -163,9 +166,10 @@ void IPlugProcessor::ProcessBuffers(sample, int nFrames)
     PrepareChannelPointers(0);
     ProcessBlock(inputs, outputs, 0);
   }
+  const int blockSize = GetBlockSize();
   for (int done = 0; done < nFrames;)
   {
-    const int chunk = std::min(mBlockSize, nFrames - done);
+    const int chunk = std::min(blockSize, nFrames - done);
     PrepareChannelPointers(done);
     ProcessBlock(inputs, outputs, chunk);
     done += chunk;

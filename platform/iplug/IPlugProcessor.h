@@ -17,11 +17,12 @@ struct IOConfig
   int NChans(ERoute route) const { return route == kInput ? mNInputs : mNOutputs; }
 };
 
-// One audio channel as the host connects it: the connected flag first, then the buffer the
-// host attached for the current block (nullptr between blocks).
+// One audio channel as the host connects it: the connected flag first (set-up thread, read by
+// the audio thread and the editor), then the buffer the host attached for the current block
+// (audio thread; nullptr between blocks).
 struct IChannelData
 {
-  bool mConnected = false;
+  std::atomic<bool> mConnected{false};
   sample* mData = nullptr;
 };
 
@@ -64,8 +65,8 @@ public:
   virtual void SetLatency(int latency);
   int GetLatency() const { return mLatency.load(std::memory_order_relaxed); }
 
-  double GetSampleRate() const { return mSampleRate; }
-  int GetBlockSize() const { return mBlockSize; }
+  double GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
+  int GetBlockSize() const { return mBlockSize.load(std::memory_order_relaxed); }
   // Set-up thread. A rate that is not a positive finite number is refused (false) and the
   // previous rate stays.
   bool SetSampleRate(double sampleRate);
@@ -113,9 +114,10 @@ private:
   std::vector<sample*> mChannelPointers[2];
   // Per direction and channel: zeros for inputs, scratch for outputs, mBlockSize samples.
   std::vector<std::vector<sample>> mSpareBuffers[2];
-  // Written on the set-up thread, read on the audio thread; never at the same time.
-  double mSampleRate = kDefaultSampleRate;
-  int mBlockSize = 0;
+  // Written on the set-up thread, read on any. The buffers that the block size sizes are never
+  // resized while a block runs.
+  std::atomic<double> mSampleRate{kDefaultSampleRate};
+  std::atomic<int> mBlockSize{0};
   std::atomic<int> mLatency{0};
   std::atomic<bool> mBypassed{false};
 };

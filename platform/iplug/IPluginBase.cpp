@@ -132,6 +132,27 @@ bool IPluginBase::SetCurrentPresetIdx(int idx)
   return true;
 }
 
+int IPluginBase::FindPresetOfCurrentValues() const
+{
+  for (int idx = 0; idx < NPresets(); ++idx)
+  {
+    const Preset& preset = mPresets[static_cast<size_t>(idx)];
+    if (!preset.mInitialized)
+      continue;
+    bool equal = true;
+    int pos = 0;
+    for (int i = 0; i < NParams() && equal; ++i)
+    {
+      double value = 0.0;
+      pos = preset.mChunk.Get(&value, pos);
+      equal = pos >= 0 && GetParam(i)->Value() == value;
+    }
+    if (equal)
+      return idx;
+  }
+  return -1;
+}
+
 bool IPluginBase::RestorePreset(const char* name)
 {
   if (!name)

@@ -18,8 +18,9 @@ namespace iplug
 // State and presets are the parameter values as 64-bit doubles in index order, nothing else.
 //
 // Threads: identity getters are constant after construction. Presets are made on the
-// constructor thread; serialisation and restores run on the host's set-up or
-// user-interface thread, never concurrently with each other.
+// constructor thread and only read afterwards. Serialisation and restores may run on the
+// user-interface thread while the audio thread recalls a preset chosen with a block: every
+// value goes through its parameter's atomic, and the selected preset is an atomic too.
 class IPluginBase : public igraphics::IGEditorDelegate
 {
 public:
@@ -71,6 +72,8 @@ public:
   // Marks a preset as the selected one without restoring its values, as a restored session
   // brings it back. False, nothing changed, for an index out of range.
   bool SetCurrentPresetIdx(int idx);
+  // The first made preset whose values all equal the current ones, or -1. Allocates nothing.
+  int FindPresetOfCurrentValues() const;
 
   // Appends every value as a 64-bit double, in index order.
   bool SerializeParams(IByteChunk& chunk) const;

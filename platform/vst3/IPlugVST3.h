@@ -1,13 +1,17 @@
 #pragma once
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
+#include "BypassDelay.h"
 #include "Config.h"
 #include "IByteChunk.h"
 #include "IPlugAPIBase.h"
 #include "IPlugProcessor.h"
 #include "InstanceInfo.h"
+#include "ParamChangeQueue.h"
+#include "RestoreScope.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/ivstaudioprocessor.h"
 #include "pluginterfaces/ivstcomponent.h"
@@ -21,28 +25,46 @@ namespace iplug
 
 // The plug-in base of the VST3 build: one object that is the host's component (buses, state,
 // processing) and its edit controller (parameters, presets) at once, on top of the framework's
-// common API and its processor.
+// common API and its processor. Its definitions are split by concern: IPlugVST3.cpp (lifetime,
+// threads, host notifications), IPlugVST3Processor.cpp, IPlugVST3Controller.cpp and
+// IPlugVST3State.cpp.
 //
 // Parameters: the plug-in's parameters keep their index as id (0 .. NParams() - 1); the
 // framework adds the host's bypass switch (kBypassParamId) and, when the plug-in has presets,
-// the preset list (kPresetParamId), which is also the id of the one program list.
+// the preset list (kPresetParamId), which is also the id of the one program list. The preset
+// list is a program-change list that hosts do not automate.
 //
-// Component state: the parameter values as SerializeParams writes them. Controller state: the
-// host bypass switch and the selected preset: kControllerStateTag, one byte 0 or 1, and the
-// preset's index as a 32-bit little-endian integer. Keeping the selection means that a host
-// sending the preset list's value again after a restore does not recall that preset over the
-// restored values.
+// Programs: a program value from the host (setParamNormalized or a block's queue) recalls its
+// preset only when it differs from the preset selected, so that a host sending the value again
+// after a restore does not recall the preset over the restored values. Restores of all values
+// (preset recalls, component states) never overlap: a user-interface thread waits for one in
+// progress, the audio thread never waits and applies its program at the next block instead, so
+// that quick program changes through both ways end on one whole preset.
+//
+// Component state: the parameter values as SerializeParams writes them. It carries no
+// selection: restoring it selects the preset whose values it holds, or the first preset when
+// it holds none's, rather than keeping the selection of whatever was loaded before (a host
+// that reads the values between the component's and the controller's state would take that
+// for the session's). Controller state: the host bypass switch and the selected preset:
+// kControllerStateTag, one byte 0 or 1, and the preset's index as a 32-bit little-endian
+// integer; it brings the session's own selection back.
 //
 // Threads, as a VST3 host uses them:
-//   user interface: initialize, terminate, the controller and unit calls, editor edits, the
-//                   idle timer;
-//   set-up:         bus arrangements, setupProcessing, setActive, setProcessing, state restore
-//                   (never while a block is processed, except setState, which only stores
-//                   parameter values);
+//   user interface: initialize, terminate, the controller and unit calls (setParamNormalized,
+//                   setState and setComponentState may come while a block is processed),
+//                   editor edits, the idle timer;
+//   set-up:         bus arrangements, setupProcessing, setActive, setProcessing; the host never
+//                   processes a block meanwhile;
 //   audio:          process.
-// While this object is inside process() on a thread, an edit that the plug-in reports from
-// there (a parameter handler releasing a solo) goes to the block's output parameter changes
-// instead of the component handler, and a restart request waits for the idle timer.
+// Every member that two of them touch is atomic or handed over. While a thread is inside
+// process(), what the plug-in reports from there takes another way: an edit goes to the
+// block's output parameter changes instead of the component handler, a restart request and
+// every editor notification (OnParamChangeUI, SendParameterValueFromDelegate) wait for the
+// idle timer, which runs them on the user-interface thread.
+//
+// Run loop: the idle timer runs on the run loop of the initialize context, else on the one the
+// factory received through setHostContext. Without a run loop nothing drives OnIdle, and the
+// deferred restarts and editor notifications wait.
 class IPlugVST3 : public IPlugAPIBase,
                   public IPlugProcessor,
                   public Steinberg::Vst::IComponent,
@@ -59,6 +81,9 @@ public:
   static constexpr const char* kProgramListName = "Factory Presets";
   static constexpr char kControllerStateTag[4] = {'C', 't', 'l', '1'};
   static constexpr int kControllerStateSize = 9;
+  // Editor notifications that fit between two idle ticks; more are replaced by a resend of
+  // every value at the next tick.
+  static constexpr int kEditorQueuePerParam = 16;
 
   // Starts with one reference, stereo in and out (or the configuration nearest to it), both
   // buses active, host bypass off.
@@ -73,6 +98,8 @@ public:
   void BeginInformHostOfParamChange(int idx) override;
   void InformHostOfParamChange(int idx, double normalizedValue) override;
   void EndInformHostOfParamChange(int idx) override;
+  // The editor side now, or from inside process() at the next idle tick.
+  void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
 
   // FUnknown. The FUnknown and IPluginBase ids answer with the IComponent part.
   Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
@@ -167,13 +194,33 @@ public:
                                         Steinberg::int32 programIndex,
                                         Steinberg::IBStream* data) override;
 
+protected:
+  // OnParamChangeUI now, or from inside process() at the next idle tick.
+  void DeliverParamChangeUI(int paramIdx, EParamSource source) override;
+
 private:
   class IdleTimer;
+  class ProcessScope;
 
-  bool HasPresetList() const { return NPresets() > 0; }
-  bool IsKnownParamId(Steinberg::Vst::ParamID id) const;
-  int PresetFromNormalized(double normalized) const;
-  double NormalizedFromPreset(int presetIdx) const;
+  // ---- Lifetime and threads (IPlugVST3.cpp) ----
+
+  // Whether the calling thread is inside this object's process().
+  bool IsProcessingThread() const;
+  // Queues an editor notification for the idle tick.
+  void HandEditorValueOver(int paramIdx, double normalizedValue);
+  // restartComponent now, or at the next idle tick when called from inside process().
+  void RequestRestart(Steinberg::int32 flags);
+  // restartComponent at the next idle tick: for requests that arise inside a host call during
+  // which the host must not be called back (a program or a restored selection).
+  void RequestRestartAtIdle(Steinberg::int32 flags);
+  // The idle tick: deferred restarts, then the editor notifications from process(), then OnIdle.
+  void OnIdleTimer();
+  // Runs the idle timer on runLoop when none runs yet; the view's frame of an editor may offer
+  // one too. Takes a reference to the run loop.
+  void AttachRunLoop(Steinberg::Linux::IRunLoop* runLoop);
+  void ReleaseHostObjects();
+
+  // ---- Processor (IPlugVST3Processor.cpp) ----
 
   // Channels of the current arrangement of a direction.
   int NArrangedChannels(ERoute route) const;
@@ -184,61 +231,73 @@ private:
   // arrangement, activation and process set-up, so that a plug-in driven through the core
   // API alone keeps the connections it made.
   void UpdateChannelConnections();
-
-  // Reads exactly the component state's bytes from the stream's position into chunk, all
-  // values finite; false for anything else.
-  bool ReadComponentState(Steinberg::IBStream* state, IByteChunk& chunk);
-
-  // restartComponent now, or at the next idle tick when called from inside process().
-  void RequestRestart(Steinberg::int32 flags);
-  void OnIdleTimer();
-  void ReleaseHostObjects();
-
+  void ResizeBypassDelay();
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void ProcessAudio(Steinberg::Vst::ProcessData& data);
   void OutputSilence(Steinberg::Vst::ProcessData& data);
   sample* ConvertBuffer(ERoute route, int channel);
 
-  // The host bypass path: the input delayed by the latency, sample for sample like the
-  // plug-in's own bypass. Sized for latency + block size on the set-up thread.
-  void ResizeBypassDelay();
-  void ClearBypassDelay();
-  void WriteBypassDelay(sample* const* inputs, int nInputs, int nFrames);
-  void ReadBypassDelay(sample* const* outputs, int nOutputs, int nFrames);
+  // ---- Controller, parameters and programs (IPlugVST3Controller.cpp) ----
+
+  bool HasPresetList() const { return NPresets() > 0; }
+  bool IsKnownParamId(Steinberg::Vst::ParamID id) const;
+  int PresetFromNormalized(double normalized) const;
+  double NormalizedFromPreset(int presetIdx) const;
+  // Recalls the preset unless it is the one selected; true when it was recalled. Waits for its
+  // turn among the restores (RestoreScope).
+  bool SelectProgram(int presetIdx);
+  // Audio thread: SelectProgram when no other restore is in progress, else at the next block.
+  void SelectProgramFromBlock(int presetIdx);
+  // The plain value of a normalised value from the host, on the parameter's step when the
+  // host's single-precision rounding is all that moved it off the step.
+  static double HostPlainValue(const IParam& param, double normalized);
+
+  // ---- State (IPlugVST3State.cpp) ----
+
+  // Reads exactly the component state's bytes from the stream's position into chunk, all
+  // values finite; false for anything else.
+  bool ReadComponentState(Steinberg::IBStream* state, IByteChunk& chunk);
+  // After a component state: the preset whose values it holds, else the first.
+  void SelectPresetOfRestoredValues();
 
   // Any thread.
   std::atomic<Steinberg::uint32> mRefCount{1};
-  // Restart flags requested inside process(), delivered by the idle timer.
+  // Restart flags waiting for the idle timer.
   std::atomic<Steinberg::int32> mPendingRestartFlags{0};
+  // The thread inside process() while it runs; no thread otherwise.
+  std::atomic<std::thread::id> mProcessingThread{};
+  // Editor notifications from inside process(): pushed by the audio thread, drained by the idle
+  // timer on the user-interface thread.
+  ParamChangeQueue mEditorQueue;
+  // A restore of all values is in progress on some thread.
+  std::atomic<bool> mRestoring{false};
+  // A program from a block that met another restore in progress, for the next block; -1: none.
+  std::atomic<int> mDeferredProgram{-1};
 
   // User-interface thread; each pointer holds one reference.
   bool mInitialized = false;
   Steinberg::Vst::IHostApplication* mHostApplication = nullptr;
-  Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
+  // Set on the user-interface thread; set-up calls read it too (a latency report).
+  std::atomic<Steinberg::Vst::IComponentHandler*> mComponentHandler{nullptr};
   // Per parameter: an editor gesture (BeginInform .. EndInform) is open.
   std::vector<unsigned char> mEditOpen;
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   IdleTimer* mIdleTimer = nullptr;
 
-  // Set-up thread; the audio thread reads them between set-up calls.
-  Steinberg::Vst::SpeakerArrangement mArrangement[2] = {};
-  bool mBusActive[2] = {true, true};
+  // Set-up thread; read by process() and by the controller on the user-interface thread.
+  std::atomic<Steinberg::Vst::SpeakerArrangement> mArrangement[2] = {};
+  std::atomic<bool> mBusActive[2] = {true, true};
   // A process set-up has succeeded: the signal path is sized and ProcessBlock may run.
-  bool mSetUp = false;
-  // Sized on the set-up thread, filled by the audio thread. 32-bit blocks in double:
-  // (inputs + outputs) channels of GetBlockSize() samples.
+  std::atomic<bool> mSetUp{false};
+  // Sized on the set-up thread, used by the audio thread; never both at once. 32-bit blocks in
+  // double: (inputs + outputs) channels of GetBlockSize() samples.
   std::vector<sample> mConvertBuffer;
-  // Sized and cleared on the set-up thread, run by the audio thread. mBypassChannels rings
-  // of mBypassCapacity samples, one after the other.
-  std::vector<sample> mBypassRing;
-  int mBypassChannels = 0;
-  int mBypassCapacity = 0;
-
-  // Audio thread (reset on the set-up thread).
-  int mBypassWritePos = 0;
+  // The host bypass path, sized for latency + block size.
+  BypassDelay mBypassDelay;
   // Per direction, the channel pointers of the current chunk; sized in the constructor.
   std::vector<sample*> mChunkPointers[2];
-  // The current block's output parameter changes, null outside process().
+
+  // Audio thread: the current block's output parameter changes, null outside process().
   Steinberg::Vst::IParameterChanges* mOutputChanges = nullptr;
 };
 

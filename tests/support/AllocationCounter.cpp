@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -23,6 +24,127 @@ void CountDeallocation(void* pointer) noexcept
   if (pointer && gOpenScopes.load(std::memory_order_relaxed) > 0)
     gDeallocations.fetch_add(1, std::memory_order_relaxed);
 }
+
+} // namespace
+
+AllocationCounter::Scope::Scope() noexcept
+    : mAllocationsAtStart(gAllocations.load()), mDeallocationsAtStart(gDeallocations.load())
+{
+  gOpenScopes.fetch_add(1);
+}
+
+AllocationCounter::Scope::~Scope()
+{
+  gOpenScopes.fetch_sub(1);
+}
+
+std::int64_t AllocationCounter::Scope::Allocations() const noexcept
+{
+  return gAllocations.load() - mAllocationsAtStart;
+}
+
+std::int64_t AllocationCounter::Scope::Deallocations() const noexcept
+{
+  return gDeallocations.load() - mDeallocationsAtStart;
+}
+
+// The replacements must be visible to the shared libraries of the process (the C++ runtime,
+// the dynamic linker, a loaded plug-in), so that every allocation and release meets them.
+#define VELTORAN_REPLACEMENT __attribute__((visibility("default")))
+
+#if ALLOCATION_COUNTER_SEES_MALLOC
+
+bool AllocationCounter::SeesMalloc() noexcept
+{
+  return true;
+}
+
+// The C library's own allocator, under the names it exports for replacements like these.
+extern "C"
+{
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
+void __libc_free(void* pointer);
+}
+
+extern "C"
+{
+
+VELTORAN_REPLACEMENT void* malloc(std::size_t size)
+{
+  CountAllocation();
+  return __libc_malloc(size);
+}
+
+VELTORAN_REPLACEMENT void* calloc(std::size_t count, std::size_t size)
+{
+  CountAllocation();
+  return __libc_calloc(count, size);
+}
+
+VELTORAN_REPLACEMENT void* realloc(void* pointer, std::size_t size)
+{
+  CountAllocation();
+  return __libc_realloc(pointer, size);
+}
+
+VELTORAN_REPLACEMENT void* memalign(std::size_t alignment, std::size_t size)
+{
+  CountAllocation();
+  return __libc_memalign(alignment, size);
+}
+
+VELTORAN_REPLACEMENT void* aligned_alloc(std::size_t alignment, std::size_t size)
+{
+  CountAllocation();
+  return __libc_memalign(alignment, size);
+}
+
+VELTORAN_REPLACEMENT int posix_memalign(void** result, std::size_t alignment, std::size_t size)
+{
+  if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+    return EINVAL;
+  CountAllocation();
+  void* pointer = __libc_memalign(alignment, size);
+  if (!pointer)
+    return ENOMEM;
+  *result = pointer;
+  return 0;
+}
+
+VELTORAN_REPLACEMENT void* valloc(std::size_t size)
+{
+  CountAllocation();
+  return __libc_valloc(size);
+}
+
+VELTORAN_REPLACEMENT void* pvalloc(std::size_t size)
+{
+  CountAllocation();
+  return __libc_pvalloc(size);
+}
+
+VELTORAN_REPLACEMENT void free(void* pointer)
+{
+  CountDeallocation(pointer);
+  __libc_free(pointer);
+}
+
+} // extern "C"
+
+#else
+
+bool AllocationCounter::SeesMalloc() noexcept
+{
+  return false;
+}
+
+namespace
+{
 
 void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
 {
@@ -73,31 +195,6 @@ std::size_t Bytes(std::align_val_t alignment)
 }
 
 } // namespace
-
-AllocationCounter::Scope::Scope() noexcept
-    : mAllocationsAtStart(gAllocations.load()), mDeallocationsAtStart(gDeallocations.load())
-{
-  gOpenScopes.fetch_add(1);
-}
-
-AllocationCounter::Scope::~Scope()
-{
-  gOpenScopes.fetch_sub(1);
-}
-
-std::int64_t AllocationCounter::Scope::Allocations() const noexcept
-{
-  return gAllocations.load() - mAllocationsAtStart;
-}
-
-std::int64_t AllocationCounter::Scope::Deallocations() const noexcept
-{
-  return gDeallocations.load() - mDeallocationsAtStart;
-}
-
-// The replacements must stay visible to the shared libraries of the process (the C++ runtime,
-// the sanitizer runtime), so that every allocation and release meets the same pair.
-#define VELTORAN_REPLACEMENT __attribute__((visibility("default")))
 
 VELTORAN_REPLACEMENT void* operator new(std::size_t size)
 {
@@ -185,3 +282,5 @@ VELTORAN_REPLACEMENT void operator delete[](void* pointer, std::align_val_t,
 {
   Release(pointer);
 }
+
+#endif

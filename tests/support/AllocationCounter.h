@@ -2,18 +2,23 @@
 
 #include <cstdint>
 
-/// Counts heap allocations and releases through the global operator new and delete (every
-/// form) while at least one Scope is alive, on any thread. Linking the test_alloc_counter
-/// library and using this class replaces those operators in the test program; they forward
-/// to malloc and free, which keeps AddressSanitizer's checks of the memory itself.
+/// Counts heap allocations and releases of the whole test program, on any thread, while at
+/// least one Scope is alive. Linking the test_alloc_counter library and using this class puts
+/// the counter in place.
 ///   AllocationCounter::Scope scope;
 ///   RunAudioPath();
 ///   EXPECT_EQ(scope.Allocations(), 0);
 ///
-/// Memory that a C library takes with malloc directly is not seen.
+/// In plain builds it counts at the C library's level: malloc and its relatives, which
+/// operator new, the dynamic linker (thread-local storage of a loaded module) and C libraries
+/// all come to. A sanitizer owns malloc itself; there the counter replaces the global operator
+/// new and delete instead, which keeps the sanitizer's checks of the memory, and sees only them.
 class AllocationCounter
 {
 public:
+  /// Whether allocations through malloc are counted (plain builds), not only operator new.
+  static bool SeesMalloc() noexcept;
+
   class Scope
   {
   public:

@@ -235,11 +235,19 @@ TEST_F(VeltoranBundleTest, ProcessesFlushesEmptyBlocksAndOddParameterValues) {
   EXPECT_EQ(mPlugin->Flush(), kResultOk);
   EXPECT_EQ(mPlugin->GetNormalized(mode), 0.0);
 
-  std::vector<float> left(8192, 0.25f);
-  std::vector<float> right(8192, -0.25f);
-  float* channels[] = {left.data(), right.data()};
-  for (int32 frames : {0, 1, 8192, 17}) {
-    EXPECT_EQ(mPlugin->Process(channels, channels, frames), kResultOk) << frames;
+  // Blocks of odd sizes, an empty one and the largest announced among them, play the input
+  // delayed by the latency: none of the changes above left anything but the defaults.
+  const Channels<float> input = Noise<float>(2, 5278 + 8192 + 18);
+  Channels<float> output(2, std::vector<float>(input[0].size()));
+  size_t at = 0;
+  for (const int32 frames : {0, 1, 8192, 17, 5278}) {
+    float* ins[] = {const_cast<float*>(input[0].data()) + at, const_cast<float*>(input[1].data()) + at};
+    float* outs[] = {output[0].data() + at, output[1].data() + at};
+    EXPECT_EQ(mPlugin->Process(ins, outs, frames), kResultOk) << frames;
+    at += static_cast<size_t>(frames);
+  }
+  for (size_t c = 0; c < 2; ++c) {
+    EXPECT_TRUE(IsDelayed(output[c], input[c], 5278)) << "channel " << c;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -100,6 +101,15 @@ inline vst3host::ParameterDescription PluginParameter(const vst3host::PluginInst
   }
   ADD_FAILURE() << "no parameter " << title;
   return {};
+}
+
+// Every parameter's normalised value, the host bypass and program change included.
+inline std::map<Steinberg::Vst::ParamID, double> AllValues(const vst3host::PluginInstance& plugin) {
+  std::map<Steinberg::Vst::ParamID, double> values;
+  for (const vst3host::ParameterDescription& parameter : plugin.GetParameters()) {
+    values[parameter.id] = plugin.GetNormalized(parameter.id);
+  }
+  return values;
 }
 
 // The host's bypass switch: the parameter flagged kIsBypass.

@@ -27,15 +27,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr size_t kComponentStateSize = 19 * sizeof(double);
 
-// Every parameter's normalised value, the host bypass and program change included.
-std::map<ParamID, double> AllValues(const PluginInstance& plugin) {
-  std::map<ParamID, double> values;
-  for (const ParameterDescription& parameter : plugin.GetParameters()) {
-    values[parameter.id] = plugin.GetNormalized(parameter.id);
-  }
-  return values;
-}
-
 Bytes Doubles(const std::vector<double>& values) {
   Bytes bytes(values.size() * sizeof(double));
   std::memcpy(bytes.data(), values.data(), bytes.size());
@@ -142,8 +133,16 @@ TEST_F(VeltoranBundleStateTest, RefusesDamagedComponentStates) {
     EXPECT_EQ(AllValues(*mPlugin), before);
     EXPECT_EQ(mPlugin->SaveState().component, good.component);
   }
-  const Channels<float> input = Noise<float>(2, 2048);
-  Process(*mPlugin, input, 512);
+  // It plays as an instance given the good state does, sample for sample.
+  std::unique_ptr<PluginInstance> reference = NewInstance();
+  ASSERT_EQ(reference->LoadState(good), kResultOk);
+  reference->Configure({});
+  reference->Activate();
+  const Channels<float> input = Noise<float>(2, mPlugin->GetLatency() + 4096);
+  const Channels<float> expected = Process(*reference, input, 512);
+  EXPECT_EQ(Process(*mPlugin, input, 512), expected);
+  EXPECT_FALSE(IsDelayed(expected[0], input[0], mPlugin->GetLatency())) << "the settings act";
+  EXPECT_EQ(reference->Close(), 0u);
 }
 
 // A state of the right size whose values are out of range or off their steps is taken with
@@ -232,31 +231,95 @@ TEST_F(VeltoranBundleStateTest, RestoresWhileProcessingAsArdourDoes) {
   EXPECT_EQ(mPlugin->SaveState().component, saved.component);
 }
 
-// A session saved after choosing a preset and then editing keeps its edits when the host sends
-// every value again after the restore, the preset list's value included, as Ardour does.
-TEST_F(VeltoranBundleStateTest, RestoredSessionKeepsEditsMadeAfterChoosingAPreset) {
-  std::unique_ptr<PluginInstance> source = NewInstance();
-  const ParameterDescription programChange = *source->FindProgramChangeParameter();
-  ASSERT_EQ(source->FindProgramList(programChange)->programNames[4], "Haas10L");
-  source->Configure({});
-  source->Activate();
-  source->SetParameter(programChange.id, AsHostSends(4.0 / programChange.stepCount));
-  ASSERT_EQ(source->Flush(), kResultOk);
-  SetPlain(*source, {{"AheadLow15", -5}});
-  ASSERT_EQ(source->Flush(), kResultOk);
-  const PluginState saved = source->SaveState();
-  EXPECT_EQ(source->Close(), 0u);
+// A session saved after choosing the preset Haas10L and then moving AheadLow15 to -5 ms,
+// restored into an instance on which another preset (Haas15R, 0.38 as a host sends it) was
+// chosen. In every order that hosts restore in, every value ends as the session's, and once the
+// controller's state is in, the program shows the session's selection.
+class VeltoranRestoreOrderTest : public VeltoranBundleStateTest {
+protected:
+  void SetUp() override {
+    VeltoranBundleStateTest::SetUp();
+    std::unique_ptr<PluginInstance> source = NewInstance();
+    mProgram = *source->FindProgramChangeParameter();
+    EXPECT_EQ(source->FindProgramList(mProgram)->programNames[4], "Haas10L");
+    source->SetParameter(mProgram.id, AsHostSends(4.0 / mProgram.stepCount));
+    EXPECT_EQ(source->Flush(), kResultOk);
+    SetPlain(*source, {{"AheadLow15", -5}});
+    EXPECT_EQ(source->Flush(), kResultOk);
+    mSession = source->SaveState();
+    mSessionValues = AllValues(*source);
+    EXPECT_EQ(source->Close(), 0u);
 
-  mPlugin->Configure({});
-  mPlugin->Activate();
-  ASSERT_EQ(mPlugin->LoadState(saved), kResultOk);
+    mPlugin->Configure({.sampleRate = 48000, .maxBlockSize = 1024});
+    mPlugin->Activate();
+    mPlugin->SetParameter(mProgram.id, AsHostSends(5.0 / mProgram.stepCount));
+    EXPECT_EQ(mPlugin->Flush(), kResultOk);
+    mStaleProgram = mPlugin->GetNormalized(mProgram.id);
+  }
+
+  // The component's state, then the same bytes for the controller.
+  void RestoreComponent() {
+    MemoryStream component(mSession.component);
+    ASSERT_EQ(mPlugin->GetComponent()->setState(&component), kResultOk);
+    MemoryStream forController(mSession.component);
+    ASSERT_EQ(mPlugin->GetController()->setComponentState(&forController), kResultOk);
+  }
+
+  void RestoreController() {
+    MemoryStream controller(mSession.controller);
+    ASSERT_EQ(mPlugin->GetController()->setControllerState(&controller), kResultOk);
+  }
+
+  // The session's values, and its audio: the left channel 5 ms (240 samples) ahead.
+  void ExpectTheSession() {
+    EXPECT_EQ(AllValues(*mPlugin), mSessionValues);
+    EXPECT_EQ(mPlugin->SaveState().component, mSession.component);
+    ExpectHaasOutput<float>(*mPlugin, 240, 1024);
+  }
+
+  ParameterDescription mProgram;
+  PluginState mSession;
+  std::map<ParamID, double> mSessionValues;
+  double mStaleProgram = 0;
+};
+
+TEST_F(VeltoranRestoreOrderTest, ComponentThenController) {
+  RestoreComponent();
+  RestoreController();
+  ExpectTheSession();
+}
+
+// A host that reads every value between the component's state and the controller's (JUCE's
+// hosting does) reads the session's values, and no stale selection that it would take for the
+// session's: the component state holds values of no preset, so the first is shown.
+TEST_F(VeltoranRestoreOrderTest, ValuesReadBeforeTheControllersState) {
+  RestoreComponent();
+  std::map<ParamID, double> read = AllValues(*mPlugin);
+  EXPECT_NE(read[mProgram.id], mStaleProgram);
+  EXPECT_EQ(read[mProgram.id], 0.0);
+  read[mProgram.id] = mSessionValues[mProgram.id];
+  EXPECT_EQ(read, mSessionValues);
+  RestoreController();
+  ExpectTheSession();
+}
+
+// Ardour sends every value again with the next block, the program included.
+TEST_F(VeltoranRestoreOrderTest, ProgramResentThroughProcess) {
+  RestoreComponent();
+  RestoreController();
   for (const auto& [id, value] : AllValues(*mPlugin)) {
     mPlugin->QueueParameterChange(id, AsHostSends(value));
   }
   ASSERT_EQ(mPlugin->Flush(), kResultOk);
-  EXPECT_EQ(mPlugin->NormalizedToPlain(programChange.id, mPlugin->GetNormalized(programChange.id)), 4);
-  EXPECT_EQ(mPlugin->SaveState().component, saved.component);
-  ExpectHaasOutput<float>(*mPlugin, 240, 1024); // 5 ms at 48 kHz
+  ExpectTheSession();
+}
+
+TEST_F(VeltoranRestoreOrderTest, ProgramResentThroughTheController) {
+  RestoreComponent();
+  RestoreController();
+  ASSERT_EQ(mPlugin->SetParameter(mProgram.id, AsHostSends(mPlugin->GetNormalized(mProgram.id))), kResultTrue);
+  ASSERT_EQ(mPlugin->Flush(), kResultOk);
+  ExpectTheSession();
 }
 
 struct PresetCase {

@@ -202,7 +202,8 @@ TEST_F(VeltoranBundleTest, AnnouncesItsParametersAsHostsExpectThem) {
 TEST_F(VeltoranBundleTest, OffersItsFourteenPresetsInOrder) {
   const std::optional<ParameterDescription> programChange = mPlugin->FindProgramChangeParameter();
   ASSERT_TRUE(programChange);
-  EXPECT_EQ(programChange->flags & ParameterInfo::kIsReadOnly, 0);
+  // Not offered for automation: a host replaying it would recall presets over its own values.
+  EXPECT_EQ(programChange->flags, ParameterInfo::kIsProgramChange | ParameterInfo::kIsList);
   const std::optional<ProgramList> list = mPlugin->FindProgramList(*programChange);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->programNames,

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "IPlugVST3.h"
 #include "MemoryStream.h"
 #include "ParameterChanges.h"
+#include "sdk/CPluginFactory.h"
 
 using namespace Steinberg;
 using iplug::IParam;
@@ -27,6 +31,8 @@ using vst3host::HandlerCall;
 using vst3host::HostApplication;
 using vst3host::MemoryStream;
 using vst3host::ParameterChanges;
+using Steinberg::CPluginFactory;
+using Steinberg::gPluginFactory;
 
 namespace
 {
@@ -81,6 +87,8 @@ public:
   void OnParamChange(int idx) override
   {
     ++mChanges[static_cast<size_t>(idx)];
+    if (mDuringParamChange)
+      mDuringParamChange();
     // Switching one solo on releases the other, through the framework, as the plug-in does.
     const int other = idx == kSoloA ? kSoloB : idx == kSoloB ? kSoloA : -1;
     if (other >= 0 && GetParam(idx)->Value() != 0.0 && GetParam(other)->Value() == 1.0)
@@ -93,6 +101,9 @@ public:
   {
     ++mUIChanges[static_cast<size_t>(idx)];
     mLastUISource = source;
+    mLastUIValue[static_cast<size_t>(idx)] = GetParam(idx)->GetNormalized();
+    if (std::this_thread::get_id() != mUIThread)
+      ++mUICallsOffTheUIThread;
   }
   void OnReset() override
   {
@@ -125,8 +136,15 @@ public:
 
   int mLatencyToReport = 3;
   bool mThrowOnReset = false;
-  std::array<int, kNumTestParams> mChanges{};
+  // Runs inside every OnParamChange, before it returns.
+  std::function<void()> mDuringParamChange;
+  // Counted on whichever thread delivers the change.
+  std::array<std::atomic<int>, kNumTestParams> mChanges{};
+  // The editor side, which belongs to mUIThread.
+  std::thread::id mUIThread = std::this_thread::get_id();
+  std::atomic<int> mUICallsOffTheUIThread{0};
   std::array<int, kNumTestParams> mUIChanges{};
+  std::array<double, kNumTestParams> mLastUIValue{};
   iplug::EParamSource mLastUISource = iplug::kUnknown;
   int mResets = 0;
   int mActivations = 0;
@@ -421,11 +439,62 @@ TEST_F(IPlugVST3Test, IdleTimerRunsOnTheHostRunLoopUntilTerminate)
   EXPECT_EQ(mHostWithRunLoop.GetRefCount(), 1);
 }
 
-TEST_F(IPlugVST3Test, NoRunLoopNoTimer)
+// The idle timer runs on the run loop of initialize's context, else on the one the factory
+// received through setHostContext (the SDK's hosts offer it there only), else nowhere.
+TEST(IPlugVST3RunLoop, IdleTimerRunsOnTheRunLoopTheHostOffers)
 {
-  Initialize();
-  EXPECT_EQ(mHost.GetRefCount(), 2);
-  EXPECT_EQ(mPlug->mIdles, 0);
+  enum EWhere
+  {
+    kNowhere,
+    kContext,
+    kFactory
+  };
+  struct Case
+  {
+    const char* name;
+    bool contextOffers;
+    bool factoryOffers;
+    EWhere expected;
+  };
+  const Case cases[] = {
+    {"initialize's context", true, false, kContext},
+    {"the factory's host context", false, true, kFactory},
+    {"both", true, true, kContext},
+    {"neither", false, false, kNowhere},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    RecordingRunLoop contextLoop;
+    RecordingRunLoop factoryLoop;
+    HostApplication context("host", c.contextOffers ? &contextLoop : nullptr);
+    HostApplication factoryContext("factory host", &factoryLoop);
+    gPluginFactory = new CPluginFactory(PFactoryInfo("Maker", "https://example.invalid",
+                                                     "info@example.invalid",
+                                                     PFactoryInfo::kUnicode));
+    if (c.factoryOffers)
+      gPluginFactory->setHostContext(&factoryContext);
+
+    TestEffect* pPlug = new TestEffect();
+    Vst::IComponent* pComponent = pPlug;
+    ASSERT_EQ(pComponent->initialize(&context), kResultOk);
+    EXPECT_EQ(contextLoop.mTimer != nullptr, c.expected == kContext);
+    EXPECT_EQ(factoryLoop.mTimer != nullptr, c.expected == kFactory);
+    for (RecordingRunLoop* pLoop : {&contextLoop, &factoryLoop})
+    {
+      if (pLoop->mTimer)
+        pLoop->mTimer->onTimer();
+    }
+    EXPECT_EQ(pPlug->mIdles, c.expected == kNowhere ? 0 : 1);
+
+    pComponent->terminate();
+    EXPECT_EQ(contextLoop.mTimer, nullptr);
+    EXPECT_EQ(factoryLoop.mTimer, nullptr);
+    gPluginFactory->release();
+    pComponent->release();
+    EXPECT_EQ(contextLoop.GetRefCount(), 1);
+    EXPECT_EQ(factoryLoop.GetRefCount(), 1);
+  }
 }
 
 // ---- Parameters ----
@@ -449,7 +518,7 @@ TEST_F(IPlugVST3Test, ParameterInfosDescribeEveryParameter)
     {kSoloA, "Solo A", "", 1, PI::kCanAutomate | PI::kIsList, 0.0},
     {kSoloB, "Solo B", nullptr, 1, PI::kCanAutomate | PI::kIsList, 0.0},
     {kBypassId, IPlugVST3::kBypassParamTitle, "", 1, PI::kCanAutomate | PI::kIsBypass, 0.0},
-    {kPresetId, "Preset", "", 2, PI::kCanAutomate | PI::kIsProgramChange | PI::kIsList, 0.0},
+    {kPresetId, "Preset", "", 2, PI::kIsProgramChange | PI::kIsList, 0.0},
   };
   ASSERT_EQ(mController->getParameterCount(), 7);
   for (int32 i = 0; i < 7; ++i)
@@ -1199,6 +1268,195 @@ TEST_F(IPlugVST3Test, ProgramChangeFromTheControllerRestoresThePreset)
   ASSERT_NE(mRunLoop.mTimer, nullptr);
   mRunLoop.mTimer->onTimer();
   EXPECT_EQ(mHandler.TakeRestartFlags(), Vst::kParamValuesChanged);
+}
+
+// A host that sends the selected program again, as after restoring a session, recalls
+// nothing over the values; another program is recalled, through either way.
+TEST_F(IPlugVST3Test, OnlyAProgramOtherThanTheSelectedOneIsRecalled)
+{
+  Start(Vst::kSample32);
+  ASSERT_EQ(mController->setParamNormalized(kPresetId, 0.5), kResultTrue);
+  ASSERT_EQ(mPlug->GetParam(kAdvance)->Value(), -6.0);
+  mController->setParamNormalized(kAdvance, 0.2);
+  ParameterChanges changes;
+  changes.AddChange(kAdvance, 0, 0.2);
+  ASSERT_EQ(Flush(changes), kResultOk);
+
+  ASSERT_EQ(mController->setParamNormalized(kPresetId, static_cast<float>(0.5)), kResultTrue);
+  changes.Clear();
+  changes.AddChange(kPresetId, 0, static_cast<float>(0.5));
+  ASSERT_EQ(Flush(changes), kResultOk);
+  EXPECT_EQ(mPlug->GetParam(kAdvance)->Value(), -12.0) << "the edit made after the program stays";
+
+  ASSERT_EQ(mController->setParamNormalized(kPresetId, 0.0), kResultTrue);
+  EXPECT_EQ(mPlug->GetParam(kAdvance)->Value(), 0.0);
+  changes.Clear();
+  changes.AddChange(kPresetId, 0, 1.0);
+  ASSERT_EQ(Flush(changes), kResultOk);
+  EXPECT_EQ(mPlug->GetParam(kGain)->Value(), 6.0);
+}
+
+// The component state carries no selection: restoring it selects the preset whose values it
+// holds, or the first, never the selection of what was loaded before. The controller's state
+// brings the session's own selection, and the host is told to read the values again.
+TEST_F(IPlugVST3Test, ComponentStateSelectsThePresetItHoldsAndTheControllerStateTheSessions)
+{
+  ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
+  mController->setComponentHandler(&mHandler);
+  ASSERT_EQ(mController->setParamNormalized(kPresetId, 1.0), kResultTrue);
+  mRunLoop.mTimer->onTimer();
+  mHandler.TakeRestartFlags();
+
+  struct Case
+  {
+    const char* name;
+    std::vector<double> values;
+    double selectedAfterwards;
+  };
+  const Case cases[] = {
+    {"the values of Mid Forward", {-6.0, 1.0, 0.0, 0.0, 0.0}, 0.5},
+    {"values of no preset", {-3.0, 1.0, 0.0, 0.0, 0.0}, 0.0},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(mController->setParamNormalized(kPresetId, 1.0), kResultTrue);
+    MemoryStream forComponent(DoublesAsBytes(c.values));
+    ASSERT_EQ(mComponent->setState(&forComponent), kResultOk);
+    EXPECT_EQ(mController->getParamNormalized(kPresetId), c.selectedAfterwards);
+    ASSERT_EQ(mController->setParamNormalized(kPresetId, 1.0), kResultTrue);
+    MemoryStream forController(DoublesAsBytes(c.values));
+    ASSERT_EQ(mController->setComponentState(&forController), kResultOk);
+    EXPECT_EQ(mController->getParamNormalized(kPresetId), c.selectedAfterwards);
+    EXPECT_EQ(Values(), c.values);
+  }
+
+  mRunLoop.mTimer->onTimer();
+  mHandler.TakeRestartFlags();
+  MemoryStream controllerState(std::vector<std::uint8_t>{'C', 't', 'l', '1', 0, 2, 0, 0, 0});
+  ASSERT_EQ(mController->setControllerState(&controllerState), kResultOk);
+  EXPECT_EQ(mController->getParamNormalized(kPresetId), 1.0);
+  EXPECT_EQ(Values(), cases[1].values) << "a selection alone recalls nothing";
+  EXPECT_EQ(mHandler.TakeRestartFlags(), 0) << "not from inside the host's restore";
+  mRunLoop.mTimer->onTimer();
+  EXPECT_EQ(mHandler.TakeRestartFlags(), Vst::kParamValuesChanged);
+}
+
+// A block that brings a program while another thread restores a state (here: from inside the
+// restore) does not mix the two: its program waits for the next block.
+TEST_F(IPlugVST3Test, AProgramFromABlockDuringARestoreWaitsForTheNextBlock)
+{
+  Start(Vst::kSample32);
+  ParameterChanges program;
+  program.AddChange(kPresetId, 0, 1.0);
+  bool blockSent = false;
+  mPlug->mDuringParamChange = [&] {
+    if (!blockSent)
+    {
+      blockSent = true;
+      ASSERT_EQ(Flush(program), kResultOk);
+    }
+  };
+  const std::vector<double> state = {-3.0, 2.0, -6.0, 0.0, 0.0};
+  MemoryStream stream(DoublesAsBytes(state));
+  ASSERT_EQ(mComponent->setState(&stream), kResultOk);
+  mPlug->mDuringParamChange = nullptr;
+  ASSERT_TRUE(blockSent);
+  EXPECT_EQ(Values(), state);
+
+  ParameterChanges none;
+  ASSERT_EQ(Flush(none), kResultOk);
+  EXPECT_EQ(mPlug->GetParam(kGain)->Value(), 6.0) << "the program, whole, at the next block";
+  EXPECT_EQ(mPlug->GetParam(kAdvance)->Value(), 0.0);
+  EXPECT_EQ(mController->getParamNormalized(kPresetId), 1.0);
+}
+
+// ---- Editor notifications from inside process() ----
+
+// Nothing reaches the editor side from inside process(): a solo that the plug-in releases there
+// and a program chosen with a block are shown at the next idle tick, on its thread.
+TEST_F(IPlugVST3Test, EditorHearsOfChangesFromInsideProcessAtTheNextIdleTick)
+{
+  ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
+  ASSERT_EQ(Setup(Vst::kSample32), kResultOk);
+  ASSERT_EQ(mComponent->setActive(true), kResultOk);
+  ParameterChanges changes;
+  changes.AddChange(kSoloB, 0, 1.0);
+  ASSERT_EQ(Flush(changes), kResultOk);
+
+  const std::array<int, kNumTestParams> before = mPlug->mUIChanges;
+  changes.Clear();
+  changes.AddChange(kSoloA, 0, 1.0);
+  ASSERT_EQ(Flush(changes), kResultOk);
+  changes.Clear();
+  changes.AddChange(kPresetId, 0, 1.0);
+  ASSERT_EQ(Flush(changes), kResultOk);
+  EXPECT_EQ(mPlug->mUIChanges, before);
+
+  mRunLoop.mTimer->onTimer();
+  EXPECT_EQ(mPlug->mUIChanges[kSoloB], before[kSoloB] + 3)
+    << "the release (as an edit and to the controls), then the program";
+  for (int i = 0; i < kNumTestParams; ++i)
+  {
+    EXPECT_GT(mPlug->mUIChanges[i], before[i]) << i;
+    EXPECT_EQ(mPlug->mLastUIValue[i], mPlug->GetParam(i)->GetNormalized()) << i;
+  }
+  EXPECT_EQ(mPlug->mLastUISource, iplug::kDelegate);
+}
+
+// More notifications than fit between two ticks: the tick shows every current value once.
+TEST_F(IPlugVST3Test, EditorNotificationsBeyondTheQueueBecomeOneResendOfEveryValue)
+{
+  ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
+  ParameterChanges changes;
+  const int recalls = IPlugVST3::kEditorQueuePerParam + 1;
+  for (int i = 0; i < recalls; ++i)
+  {
+    changes.Clear();
+    changes.AddChange(kPresetId, 0, i % 2 ? 1.0 : 0.5);
+    ASSERT_EQ(Flush(changes), kResultOk);
+  }
+  ASSERT_EQ(mPlug->GetParam(kMode)->Value(), 1.0) << "Mid Forward last";
+  const std::array<int, kNumTestParams> before = mPlug->mUIChanges;
+  mRunLoop.mTimer->onTimer();
+  for (int i = 0; i < kNumTestParams; ++i)
+  {
+    EXPECT_EQ(mPlug->mUIChanges[i], before[i] + 1) << i;
+    EXPECT_EQ(mPlug->mLastUIValue[i], mPlug->GetParam(i)->GetNormalized()) << i;
+  }
+}
+
+// Blocks on an audio thread of their own while the user-interface thread runs the idle timer
+// and reads values: the editor side is only ever called on the user-interface thread.
+TEST_F(IPlugVST3Test, EditorSideStaysOnTheUserInterfaceThreadWhileBlocksRun)
+{
+  ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
+  ASSERT_EQ(Setup(Vst::kSample32), kResultOk);
+  ASSERT_EQ(mComponent->setActive(true), kResultOk);
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    ParameterChanges changes;
+    for (int i = 0; !stop.load(); ++i)
+    {
+      changes.Clear();
+      changes.AddChange(i % 2 ? kSoloA : kSoloB, 0, 1.0);
+      if (i % 7 == 0)
+        changes.AddChange(kPresetId, 0, (i / 7) % 3 * 0.5);
+      Flush(changes);
+    }
+  });
+  for (int tick = 0; tick < 200; ++tick)
+  {
+    mRunLoop.mTimer->onTimer();
+    for (const Vst::ParamID id : {Vst::ParamID{kSoloA}, Vst::ParamID{kSoloB}, kPresetId})
+      mController->getParamNormalized(id);
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  stop = true;
+  audio.join();
+  mRunLoop.mTimer->onTimer();
+  EXPECT_EQ(mPlug->mUICallsOffTheUIThread, 0);
+  EXPECT_GT(mPlug->mUIChanges[kSoloA] + mPlug->mUIChanges[kSoloB], 2);
 }
 
 TEST_F(IPlugVST3Test, ProgramChangeThroughTheQueueWaitsForTheIdleTickToTellTheHost)
