@@ -7,6 +7,7 @@ packages=(
   libfftw3-dev libsndfile1-dev libcairo2-dev libfreetype-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb sox ardour
+  fonts-dejavu-core # a TrueType face for the drawing tests
 )
 
 missing=()

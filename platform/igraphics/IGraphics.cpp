@@ -435,13 +435,14 @@ cairo_font_face_t* IGraphics::FontFace(const char* fontID) const
   return it != mFonts.end() ? it->second : nullptr;
 }
 
-void IGraphics::SelectFont(cairo_t* cr, const IText& text) const
+bool IGraphics::SelectFont(cairo_t* cr, const IText& text) const
 {
-  if (cairo_font_face_t* pFace = FontFace(text.mFont))
-    cairo_set_font_face(cr, pFace);
-  else
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_font_face_t* pFace = FontFace(text.mFont);
+  if (!pFace)
+    return false;
+  cairo_set_font_face(cr, pFace);
   cairo_set_font_size(cr, text.mSize);
+  return true;
 }
 
 void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend)
@@ -449,7 +450,11 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
   if (!mCairo || !str || !*str)
     return;
   cairo_save(mCairo);
-  SelectFont(mCairo, text);
+  if (!SelectFont(mCairo, text))
+  {
+    cairo_restore(mCairo);
+    return;
+  }
   cairo_text_extents_t textExtents;
   cairo_text_extents(mCairo, str, &textExtents);
   cairo_font_extents_t fontExtents;
@@ -488,11 +493,13 @@ float IGraphics::MeasureText(const IText& text, const char* str, IRECT* pBounds)
   }
   cairo_t* cr = mCairo ? mCairo : mMeasureCairo;
   cairo_save(cr);
-  SelectFont(cr, text);
-  cairo_text_extents_t textExtents;
-  cairo_text_extents(cr, str ? str : "", &textExtents);
-  cairo_font_extents_t fontExtents;
-  cairo_font_extents(cr, &fontExtents);
+  cairo_text_extents_t textExtents{};
+  cairo_font_extents_t fontExtents{};
+  if (SelectFont(cr, text))
+  {
+    cairo_text_extents(cr, str ? str : "", &textExtents);
+    cairo_font_extents(cr, &fontExtents);
+  }
   cairo_restore(cr);
   if (pBounds)
     *pBounds = IRECT(0.f, 0.f, float(textExtents.x_advance),

@@ -160,9 +160,13 @@ public:
   // The bitmap from the source position (layout units) on, clipped to dest.
   void DrawBitmap(const IBitmap& bitmap, const IRECT& dest, int srcX, int srcY,
                   const IBlend* pBlend = nullptr);
-  // text in the style's font, size (layout units) and colour, aligned in bounds.
+  // str in the style's font, size (layout units) and colour, aligned in bounds: horizontally
+  // left, centred or right; vertically with the face's ascent at the top, centred between
+  // ascent and descent, or with the descent at the bottom. Nothing for a font never
+  // registered with LoadFont.
   void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend = nullptr);
-  // The width of str in the style (layout units); its ink bounds go to bounds when given.
+  // The advance width of str in the style (layout units); (0, 0, width, ascent + descent) goes
+  // to pBounds when given. 0 for a font never registered.
   float MeasureText(const IText& text, const char* str, IRECT* pBounds = nullptr);
   void FillRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr);
   void DrawRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr,
@@ -249,8 +253,8 @@ private:
   void PathRoundRect(const IRECT& bounds, float cornerRadius);
   void PathEllipse(const IRECT& bounds);
   cairo_font_face_t* FontFace(const char* fontID) const;
-  // Selects the style's face (a fallback sans-serif face for an id never loaded) and size.
-  void SelectFont(cairo_t* cr, const IText& text) const;
+  // Selects the style's face and size; false for a font id never registered.
+  bool SelectFont(cairo_t* cr, const IText& text) const;
   void SetSourceColor(const IColor& color, const IBlend* pBlend);
   void RecordMissing(const char* name);
 
