@@ -198,30 +198,6 @@ void IControl::SetAttachment(IGraphics& graphics, int tag, const char* group)
   mGroup = group ? group : "";
 }
 
-void IControl::SetValueFromUserInput(double value)
-{
-  value = std::clamp(value, 0.0, 1.0);
-  if (const IParam* pParam = GetParam(); pParam && pParam->GetStepped())
-    value = pParam->ToNormalized(pParam->FromNormalized(value));
-  SetValue(value);
-  SetDirty(true);
-}
-
-void IControl::StepValueByWheel(const IMouseMod& mod, float delta)
-{
-  const double step = (mod.S || mod.C) ? 0.001 : 0.01;
-  SetValueFromUserInput(GetValue() + step * delta);
-}
-
-double IControl::GearedDragValue(double dragValue, double movement, double length,
-                                 double gearing, const IMouseMod& mod)
-{
-  if (length == 0.0)
-    return dragValue;
-  const double geared = (mod.S || mod.C) ? 10.0 * gearing : gearing;
-  return std::clamp(dragValue + movement / length / geared, 0.0, 1.0);
-}
-
 void IControl::MarkOldAreaDirty()
 {
   if (mGraphics)

@@ -132,16 +132,6 @@ public:
   void SetAttachment(IGraphics& graphics, int tag, const char* group);
 
 protected:
-  // A value reached by dragging or turning the wheel: clamped to 0..1, rounded to the
-  // parameter's step when the parameter is stepped, stored and sent.
-  void SetValueFromUserInput(double value);
-  // The wheel's step: 0.01 of the range per notch, ten times finer with Shift or Control.
-  void StepValueByWheel(const IMouseMod& mod, float delta);
-  // A drag value moved by movement over length at the gearing (ten times finer with Shift or
-  // Control), clamped to 0..1. A zero length leaves it where it is.
-  static double GearedDragValue(double dragValue, double movement, double length,
-                                double gearing, const IMouseMod& mod);
-
   IRECT mRECT;
   IRECT mTargetRECT;
   IText mText;

@@ -105,11 +105,8 @@ void IGraphics::CloseWindow()
 
 void IGraphics::SetControlValueFromDelegate(int paramIdx, double normalizedValue)
 {
-  if (paramIdx < 0)
-    return;
-  ForAllControls([paramIdx, normalizedValue](IControl& control) {
-    if (control.GetParamIdx() == paramIdx)
-      control.SetValueFromDelegate(normalizedValue);
+  ForControlsWithParam(paramIdx, [normalizedValue](IControl& control) {
+    control.SetValueFromDelegate(normalizedValue);
   });
 }
 
@@ -334,28 +331,29 @@ IControl* IGraphics::GetControlWithTag(int tag) const
 
 void IGraphics::HideControl(int paramIdx, bool hide)
 {
-  if (paramIdx < 0)
-    return;
-  ForAllControls([paramIdx, hide](IControl& control) {
-    if (control.GetParamIdx() == paramIdx)
-      control.Hide(hide);
-  });
+  ForControlsWithParam(paramIdx, [hide](IControl& control) { control.Hide(hide); });
 }
 
 void IGraphics::DisableControl(int paramIdx, bool disable)
 {
-  if (paramIdx < 0)
-    return;
-  ForAllControls([paramIdx, disable](IControl& control) {
-    if (control.GetParamIdx() == paramIdx)
-      control.SetDisabled(disable);
-  });
+  ForControlsWithParam(paramIdx, [disable](IControl& control) { control.SetDisabled(disable); });
 }
 
 void IGraphics::ForAllControls(const std::function<void(IControl&)>& func)
 {
   for (const auto& pControl : mControls)
     func(*pControl);
+}
+
+void IGraphics::ForControlsWithParam(int paramIdx, const std::function<void(IControl&)>& func)
+{
+  if (paramIdx < 0)
+    return;
+  for (const auto& pControl : mControls)
+  {
+    if (pControl->GetParamIdx() == paramIdx)
+      func(*pControl);
+  }
 }
 
 void IGraphics::SetAllControlsDirty() { SetRegionDirty(GetBounds()); }

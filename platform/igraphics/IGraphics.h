@@ -238,6 +238,7 @@ private:
   // A press or double click: handled by an open value entry or the host's parameter menu, or
   // the control that takes it, captured until the release with its gesture begun.
   IControl* CapturePress(float x, float y, const IMouseMod& mod);
+  void ForControlsWithParam(int paramIdx, const std::function<void(IControl&)>& func);
   void BeginGesture(IControl& control);
   void EndGesture(IControl& control);
   // Closes the value entry after an event it handled, applying its value on commit.

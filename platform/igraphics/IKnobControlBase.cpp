@@ -7,9 +7,7 @@ namespace iplug::igraphics
 
 IKnobControlBase::IKnobControlBase(const IRECT& bounds, int paramIdx, EDirection direction,
                                    double gearing)
-  : IControl(bounds, paramIdx)
-  , mDirection(direction)
-  , mGearing(gearing > 0.0 ? gearing : DEFAULT_GEARING)
+  : IDragControlBase(bounds, paramIdx, direction, gearing)
 {
 }
 
@@ -22,33 +20,15 @@ void IKnobControlBase::OnMouseDown(float x, float y, const IMouseMod& mod)
   IControl::OnMouseDown(x, y, mod);
 }
 
-void IKnobControlBase::OnMouseUp(float x, float y, const IMouseMod& mod)
-{
-  (void)x;
-  (void)y;
-  (void)mod;
-  if (mHideCursorOnDrag)
-    GetUI()->HideMouseCursor(false, true);
-  mMouseDown = false;
-  SetDirty(false);
-}
-
 void IKnobControlBase::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod)
 {
   (void)x;
   (void)y;
   const IRECT& dragBounds = GetTargetRECT();
-  const bool vertical = mDirection == kVertical;
-  mMouseDragValue = GearedDragValue(mMouseDragValue, vertical ? dY : dX,
-                                    vertical ? -dragBounds.H() : dragBounds.W(), mGearing, mod);
-  SetValueFromUserInput(mMouseDragValue);
-}
-
-void IKnobControlBase::OnMouseWheel(float x, float y, const IMouseMod& mod, float delta)
-{
-  (void)x;
-  (void)y;
-  StepValueByWheel(mod, delta);
+  if (mDirection == kVertical)
+    DragBy(dY, -dragBounds.H(), mod);
+  else
+    DragBy(dX, dragBounds.W(), mod);
 }
 
 } // namespace iplug::igraphics

@@ -7,10 +7,8 @@ namespace iplug::igraphics
 
 ISliderControlBase::ISliderControlBase(const IRECT& bounds, int paramIdx, EDirection direction,
                                        double gearing, float handleSize)
-  : IControl(bounds, paramIdx)
+  : IDragControlBase(bounds, paramIdx, direction, gearing)
   , mTrack(bounds)
-  , mDirection(direction)
-  , mGearing(gearing > 0.0 ? gearing : DEFAULT_GEARING)
   , mHandleSize(handleSize)
 {
 }
@@ -31,51 +29,24 @@ void ISliderControlBase::OnMouseDown(float x, float y, const IMouseMod& mod)
     GetUI()->HideMouseCursor(true, true);
 }
 
-void ISliderControlBase::OnMouseUp(float x, float y, const IMouseMod& mod)
-{
-  (void)x;
-  (void)y;
-  (void)mod;
-  if (mHideCursorOnDrag)
-    GetUI()->HideMouseCursor(false, true);
-  mMouseDown = false;
-  SetDirty(false);
-}
-
 void ISliderControlBase::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod)
 {
   if (!mHideCursorOnDrag)
-  {
     SnapToMouse(x, y);
-    return;
-  }
-  const bool vertical = mDirection == kVertical;
-  mMouseDragValue = GearedDragValue(mMouseDragValue, vertical ? dY : dX,
-                                    vertical ? -mTrack.H() : mTrack.W() - mHandleSize, mGearing, mod);
-  SetValueFromUserInput(mMouseDragValue);
-}
-
-void ISliderControlBase::OnMouseWheel(float x, float y, const IMouseMod& mod, float delta)
-{
-  (void)x;
-  (void)y;
-  StepValueByWheel(mod, delta);
+  else if (mDirection == kVertical)
+    DragBy(dY, -mTrack.H(), mod);
+  else
+    DragBy(dX, mTrack.W() - mHandleSize, mod);
 }
 
 void ISliderControlBase::SnapToMouse(float x, float y)
 {
-  if (mDirection == kVertical)
-  {
-    const double length = mTrack.H() - mHandleSize;
-    if (length > 0.0)
-      SetValueFromUserInput(1.0 - (y - mTrack.T - 0.5 * mHandleSize) / length);
-  }
-  else
-  {
-    const double length = mTrack.W() - mHandleSize;
-    if (length > 0.0)
-      SetValueFromUserInput((x - mTrack.L - 0.5 * mHandleSize) / length);
-  }
+  const bool vertical = mDirection == kVertical;
+  const double length = (vertical ? mTrack.H() : mTrack.W()) - mHandleSize;
+  if (length <= 0.0)
+    return;
+  const double offset = vertical ? mTrack.B - 0.5 * mHandleSize - y : x - mTrack.L - 0.5 * mHandleSize;
+  SetValueFromUserInput(offset / length);
 }
 
 } // namespace iplug::igraphics

@@ -60,16 +60,6 @@ void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value
   IEditorDelegate::SendParameterValueFromDelegate(paramIdx, value, normalized);
 }
 
-void IGEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue)
-{
-  IParam* pParam = GetParam(paramIdx);
-  if (!pParam)
-    return;
-  pParam->SetNormalized(normalizedValue);
-  OnParamChange(paramIdx, kUI);
-  OnParamChangeUI(paramIdx, kUI);
-}
-
 void IGEditorDelegate::PopupHostContextMenuForParam(int paramIdx, float x, float y)
 {
   (void)paramIdx;

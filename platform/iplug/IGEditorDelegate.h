@@ -63,9 +63,9 @@ public:
   // OnParamChangeUI(paramIdx, kDelegate).
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
 
-  // An edit made in the editor. Here: the value is stored, then OnParamChange and
-  // OnParamChangeUI run for it (kUI); the plug-in API also tells the host.
-  virtual void SendParameterValueFromUI(int paramIdx, double normalizedValue);
+  // An edit made in the editor: the plug-in API stores the value, tells the host and runs
+  // OnParamChange and OnParamChangeUI for it.
+  virtual void SendParameterValueFromUI(int paramIdx, double normalizedValue) = 0;
   // A gesture on the parameter starts or ends; nothing here.
   virtual void BeginInformHostOfParamChange(int paramIdx) { (void)paramIdx; }
   virtual void EndInformHostOfParamChange(int paramIdx) { (void)paramIdx; }

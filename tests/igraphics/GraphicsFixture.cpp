@@ -20,8 +20,8 @@ TestDelegate::TestDelegate() : IGEditorDelegate(kNumTestParams)
 void TestDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue)
 {
   mEvents.push_back("send " + std::to_string(paramIdx));
-  mSentValues.push_back(normalizedValue);
-  IGEditorDelegate::SendParameterValueFromUI(paramIdx, normalizedValue);
+  GetParam(paramIdx)->SetNormalized(normalizedValue);
+  OnParamChangeUI(paramIdx, iplug::kUI);
 }
 
 void TestDelegate::BeginInformHostOfParamChange(int paramIdx)

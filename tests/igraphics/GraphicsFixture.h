@@ -11,7 +11,7 @@
 #include "IParam.h"
 
 // A small delegate with one parameter of each kind the editor uses, recording what the
-// framework tells it.
+// framework tells it. Edits from the editor are stored in the parameters.
 enum ETestParams
 {
   kGain,   // -60..12 dB, step 0.1, default 0
@@ -34,8 +34,6 @@ public:
 
   // "begin 1", "send 1", "end 1", "host menu 1" in the order they came.
   std::vector<std::string> mEvents;
-  // The values of the sends, in order.
-  std::vector<double> mSentValues;
   int mNUIChanges = 0;
 };
 
