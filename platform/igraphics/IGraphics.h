@@ -60,7 +60,8 @@ public:
 
   // Attaches the backend for pParent (the platform's choice); returns its window or nullptr.
   void* OpenWindow(void* pParent) override = 0;
-  // Detaches the backend; open value entries are dropped.
+  // Detaches the backend. A drag in progress ends its gesture, a hidden pointer is shown
+  // again and an open value entry is dropped.
   void CloseWindow() override;
   // Moves every control bound to paramIdx to the value, without notifying anyone.
   void SetControlValueFromDelegate(int paramIdx, double normalizedValue) override;
