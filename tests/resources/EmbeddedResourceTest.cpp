@@ -1,0 +1,126 @@
+// The AAX build's resources embedded in a module: every image only at double resolution
+// under type PNG, the font under type TTF, names in capitals, found as Windows finds them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Cairo.h"
+#include "EmbeddedResource.h"
+#include "ImageTable.h"
+
+namespace
+{
+
+using iplug::EmbeddedResource;
+using iplug::FindEmbeddedResource;
+
+std::vector<unsigned char> ReadBytes(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Upper(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+bool HoldsFile(const EmbeddedResource& resource, const std::string& path)
+{
+  const std::vector<unsigned char> file = ReadBytes(path);
+  return resource.size == file.size() && std::equal(file.begin(), file.end(), resource.data);
+}
+
+// Feeds an embedded PNG to cairo's decoder, as the editor would.
+struct ByteReader
+{
+  const unsigned char* next;
+  const unsigned char* end;
+
+  static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length)
+  {
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (static_cast<std::size_t>(reader->end - reader->next) < length)
+      return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->next, length);
+    reader->next += length;
+    return CAIRO_STATUS_SUCCESS;
+  }
+};
+
+TEST(AaxResources, CarryEveryImageOnlyAtDoubleResolution)
+{
+  for (const resgen::ImageSpec& image : resgen::Images())
+  {
+    const std::string name2x = resgen::ScaledFileName(image.file, 2);
+    SCOPED_TRACE(name2x);
+    const EmbeddedResource* resource = FindEmbeddedResource("PNG", Upper(name2x).c_str());
+    ASSERT_NE(resource, nullptr);
+    EXPECT_STREQ(resource->type, "PNG");
+    EXPECT_STREQ(resource->name, Upper(name2x).c_str());
+    EXPECT_TRUE(HoldsFile(*resource, std::string(VELTORAN_IMAGE_DIR) + "/" + name2x));
+
+    ByteReader reader{resource->data, resource->data + resource->size};
+    const resgen::SurfacePtr decoded(
+      cairo_image_surface_create_from_png_stream(ByteReader::Read, &reader));
+    ASSERT_EQ(cairo_surface_status(decoded.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(decoded.get()), image.width2x);
+    EXPECT_EQ(cairo_image_surface_get_height(decoded.get()), image.height2x);
+
+    EXPECT_EQ(FindEmbeddedResource("PNG", Upper(image.file).c_str()), nullptr);
+  }
+}
+
+TEST(AaxResources, CarryTheFontAsTrueType)
+{
+  const EmbeddedResource* font = FindEmbeddedResource("TTF", "POPPINS-MEDIUM.TTF");
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(HoldsFile(*font, VELTORAN_FONT));
+}
+
+TEST(AaxResources, HoldNothingBesideTheImagesAndTheFont)
+{
+  EXPECT_EQ(iplug::EmbeddedResources().size(), resgen::Images().size() + 1);
+}
+
+TEST(FindEmbeddedResource, IgnoresTheCaseOfTypeAndName)
+{
+  const EmbeddedResource* capitals = FindEmbeddedResource("PNG", "KNOB@2X.PNG");
+  ASSERT_NE(capitals, nullptr);
+  EXPECT_EQ(FindEmbeddedResource("png", "Knob@2x.png"), capitals);
+  EXPECT_EQ(FindEmbeddedResource("Png", "knob@2X.PNG"), capitals);
+}
+
+TEST(FindEmbeddedResource, FindsNothingForAnyOtherTypeOrName)
+{
+  struct Case
+  {
+    const char* type;
+    const char* name;
+  };
+  const Case cases[] = {
+    {"TTF", "KNOB@2X.PNG"},        // right name, wrong type
+    {"PNG", "POPPINS-MEDIUM.TTF"}, // the font under the image type
+    {"PNG", "KNOB@2X"},            // a name's prefix
+    {"PNG", "KNOB@2X.PNG "},       // a longer name
+    {"PNG", "KNOB@3X.PNG"},        // a scale that is not carried
+    {"", "KNOB@2X.PNG"},
+    {"PNG", ""},
+    {nullptr, "KNOB@2X.PNG"},
+    {"PNG", nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindEmbeddedResource(c.type, c.name), nullptr)
+      << (c.type ? c.type : "null") << " / " << (c.name ? c.name : "null");
+}
+
+} // namespace
