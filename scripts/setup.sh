@@ -8,7 +8,6 @@ packages=(
   libfftw3-dev libsndfile1-dev libcairo2-dev libfreetype-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb sox ardour
-  fonts-dejavu-core # a TrueType face for the drawing tests
 )
 
 missing=()

@@ -234,7 +234,7 @@ TEST_F(GraphicsTest, RadioButtonsSelectTheOptionUnderThePress)
 
 TEST_F(GraphicsTest, TextControlRedrawsOnlyForANewTextAndIgnoresTheMouse)
 {
-  std::filesystem::copy_file(SystemFontPath(), mFolder.File("Test.ttf"));
+  std::filesystem::copy_file(FontPath(), mFolder.File("Test.ttf"));
   ASSERT_TRUE(G().LoadFont("Test", "Test.ttf"));
   auto* pText = new ITextControl(IRECT(10.f, 10.f, 90.f, 30.f), "", IText(15.f, COLOR_WHITE, "Test"));
   G().AttachControl(pText, 7);

@@ -132,7 +132,7 @@ TEST_F(Drawing, ASwitchShowsTheFrameOfItsValue)
 
 TEST_F(Drawing, TextIsAlignedInItsRectangleAsItsStyleSays)
 {
-  std::filesystem::copy_file(SystemFontPath(), mFolder.File("Test.ttf"));
+  std::filesystem::copy_file(FontPath(), mFolder.File("Test.ttf"));
   ASSERT_TRUE(G().LoadFont("Test", "Test.ttf"));
   struct Case
   {
@@ -167,7 +167,7 @@ TEST_F(Drawing, TextIsAlignedInItsRectangleAsItsStyleSays)
 
 TEST_F(Drawing, TextSizeIsInLayoutUnits)
 {
-  std::filesystem::copy_file(SystemFontPath(), mFolder.File("Test.ttf"));
+  std::filesystem::copy_file(FontPath(), mFolder.File("Test.ttf"));
   ASSERT_TRUE(G().LoadFont("Test", "Test.ttf"));
   G().AttachControl(new ITextControl(IRECT(0.f, 0.f, kWidth, kHeight), "H", IText(20.f, COLOR_WHITE, "Test")));
   G().DrawDirty();

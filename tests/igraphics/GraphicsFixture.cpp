@@ -81,7 +81,7 @@ void WritePNG(const std::string& path, int width, int height, const std::vector<
   cairo_surface_destroy(pSurface);
 }
 
-std::string SystemFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::string FontPath() { return VELTORAN_TEST_FONT; }
 
 GraphicsTest::GraphicsTest()
 {

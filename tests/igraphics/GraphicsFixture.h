@@ -57,8 +57,8 @@ private:
 void WritePNG(const std::string& path, int width, int height,
               const std::vector<iplug::igraphics::IColor>& frameColors);
 
-// A TrueType font of the system, for text tests.
-std::string SystemFontPath();
+// The editor's TrueType font file, for text tests.
+std::string FontPath();
 
 // An editor of 100 x 80 layout units opened offscreen through the delegate, looking for
 // resources in its own temporary folder only.

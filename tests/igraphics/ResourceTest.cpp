@@ -195,7 +195,7 @@ TEST_F(GraphicsTest, MissingOrUnreadableResourcesGiveEmptyResultsAndTheFirstName
 
 TEST_F(GraphicsTest, AFontFoundByNameRegistersWithoutAMissingResource)
 {
-  fs::copy_file(SystemFontPath(), mFolder.File("Test.ttf"));
+  fs::copy_file(FontPath(), mFolder.File("Test.ttf"));
   EXPECT_TRUE(G().LoadFont("Test", "Test.ttf"));
   EXPECT_STREQ(G().GetMissingResource(), "");
 }
