@@ -420,8 +420,10 @@ void IGraphics::DrawImageRegion(const APIBitmap& image, const IRECT& dest, int x
   cairo_scale(mCairo, toLayout, toLayout);
   cairo_set_source_surface(mCairo, pRegion, 0, 0);
   // Padding keeps scaled edges from fading into the neighbouring frame or into nothing.
+  // Images are found at the scale rounded up, so they are never shrunk to half or less and
+  // bilinear sampling keeps their detail; cairo's finer filters cost a hundred times more.
   cairo_pattern_set_extend(cairo_get_source(mCairo), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(mCairo), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(cairo_get_source(mCairo), CAIRO_FILTER_BILINEAR);
   cairo_paint_with_alpha(mCairo, BlendWeight(pBlend));
   cairo_restore(mCairo);
   cairo_surface_destroy(pRegion);
