@@ -17,6 +17,16 @@ public:
   virtual void CloseWindow() = 0;
   // Moves every control bound to paramIdx to the normalised value, without notifying anyone.
   virtual void SetControlValueFromDelegate(int paramIdx, double normalizedValue) = 0;
+  // Gives the editor the size (layout units) and draw scale kept from an earlier opening.
+  // A view without a size of its own has nothing to change.
+  virtual void Resize(int width, int height, float scale)
+  {
+    (void)width;
+    (void)height;
+    (void)scale;
+  }
+  // The first resource file that the layout could not load, or "" when nothing is missing.
+  virtual const char* GetMissingResource() const { return ""; }
 };
 
 } // namespace iplug

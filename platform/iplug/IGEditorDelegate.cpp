@@ -1,5 +1,7 @@
 #include "IGEditorDelegate.h"
 
+#include <cstdio>
+
 namespace iplug::igraphics
 {
 
@@ -23,11 +25,22 @@ void* IGEditorDelegate::OpenWindow(void* pParent)
   // A second opening without a closing starts from a fresh context rather than laying the
   // same one out twice.
   CloseWindow();
+  mEditorOpenError.clear();
   mGraphics = CreateGraphics();
   if (!mGraphics)
     return nullptr;
+  if (mView && mHasEditorSize)
+    mView->Resize(mEditorWidth, mEditorHeight, mEditorScale);
   void* pView = mView ? mView->OpenWindow(pParent) : nullptr;
   LayoutUI(mGraphics);
+  const char* missing = mView ? mView->GetMissingResource() : "";
+  if (missing && *missing)
+  {
+    mEditorOpenError = std::string("the editor's resource \"") + missing + "\" was not found";
+    std::fprintf(stderr, "Editor not opened: %s\n", mEditorOpenError.c_str());
+    CloseWindow();
+    return nullptr;
+  }
   OnUIOpen();
   return pView;
 }
@@ -45,6 +58,21 @@ void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value
   if (mView && pParam)
     mView->SetControlValueFromDelegate(paramIdx, normalized ? value : pParam->ToNormalized(value));
   IEditorDelegate::SendParameterValueFromDelegate(paramIdx, value, normalized);
+}
+
+void IGEditorDelegate::PopupHostContextMenuForParam(int paramIdx, float x, float y)
+{
+  (void)paramIdx;
+  (void)x;
+  (void)y;
+}
+
+void IGEditorDelegate::EditorResizeFromUI(int width, int height, float scale)
+{
+  mHasEditorSize = true;
+  mEditorWidth = width;
+  mEditorHeight = height;
+  mEditorScale = scale;
 }
 
 void IGEditorDelegate::DetachEditorView(IEditorView* pView)

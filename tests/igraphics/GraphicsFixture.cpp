@@ -1,0 +1,131 @@
+#include "GraphicsFixture.h"
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "IGraphicsLinux.h"
+
+using namespace iplug::igraphics;
+
+TestDelegate::TestDelegate() : IGEditorDelegate(kNumTestParams)
+{
+  GetParam(kGain)->InitDouble("Gain", 0., -60., 12., 0.1, "dB");
+  GetParam(kMode)->InitEnum("Mode", 0, 5, "", 0, "", "Normal", "Mid", "Side", "Left", "Right");
+  GetParam(kSwitch)->InitBool("Switch", false, "", 0, "", "Off", "On");
+  GetParam(kSteps)->InitDouble("Steps", 0., 0., 4., 1., "", iplug::IParam::kFlagStepped);
+}
+
+void TestDelegate::SendParameterValueFromUI(int paramIdx, double normalizedValue)
+{
+  mEvents.push_back("send " + std::to_string(paramIdx));
+  GetParam(paramIdx)->SetNormalized(normalizedValue);
+  OnParamChangeUI(paramIdx, iplug::kUI);
+}
+
+void TestDelegate::BeginInformHostOfParamChange(int paramIdx)
+{
+  mEvents.push_back("begin " + std::to_string(paramIdx));
+}
+
+void TestDelegate::EndInformHostOfParamChange(int paramIdx)
+{
+  mEvents.push_back("end " + std::to_string(paramIdx));
+}
+
+void TestDelegate::PopupHostContextMenuForParam(int paramIdx, float x, float y)
+{
+  (void)x;
+  (void)y;
+  mEvents.push_back("host menu " + std::to_string(paramIdx));
+}
+
+void TestDelegate::OnParamChangeUI(int paramIdx, iplug::EParamSource source)
+{
+  (void)paramIdx;
+  (void)source;
+  ++mNUIChanges;
+}
+
+TempFolder::TempFolder()
+{
+  std::string pattern = (std::filesystem::temp_directory_path() / "igraphics-XXXXXX").string();
+  if (mkdtemp(pattern.data()))
+    mPath = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+  std::error_code error;
+  if (!mPath.empty())
+    std::filesystem::remove_all(mPath, error);
+}
+
+void WritePNG(const std::string& path, int width, int height, const std::vector<IColor>& frameColors)
+{
+  cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(pSurface);
+  const int n = static_cast<int>(frameColors.size());
+  const int frameHeight = n > 0 ? height / n : height;
+  for (int i = 0; i < n; ++i)
+  {
+    const IColor& c = frameColors[static_cast<size_t>(i)];
+    cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+    const int top = i * frameHeight;
+    cairo_rectangle(cr, 0, top, width, i == n - 1 ? height - top : frameHeight);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(pSurface, path.c_str());
+  cairo_surface_destroy(pSurface);
+}
+
+std::string FontPath() { return VELTORAN_TEST_FONT; }
+
+GraphicsTest::GraphicsTest()
+{
+  mDelegate.mMakeGraphicsFunc = [this]() {
+    IGraphics* pGraphics = new IGraphicsLinux(mDelegate, kWidth, kHeight, 60, 1.f);
+    pGraphics->SetResourcePaths({mFolder.Path()});
+    return pGraphics;
+  };
+  mDelegate.OpenWindow(nullptr);
+}
+
+HeadlessBackend& GraphicsTest::Screen() { return *static_cast<HeadlessBackend*>(G().GetBackend()); }
+
+void GraphicsTest::AttachPlainBackground(const IColor& color)
+{
+  WritePNG(mFolder.File("Plain.png"), kWidth, kHeight, {color});
+  G().AttachBackground("Plain.png");
+  G().DrawDirty();
+}
+
+void GraphicsTest::Drag(float x, float y, float dX, float dY, const IMouseMod& mod, int steps)
+{
+  IMouseMod held = mod;
+  held.L = true;
+  G().OnMouseDown(x, y, held);
+  for (int i = 1; i <= steps; ++i)
+    G().OnMouseDrag(x + dX * i / steps, y + dY * i / steps, dX / steps, dY / steps, held);
+  G().OnMouseUp(x + dX, y + dY, held);
+}
+
+void GraphicsTest::Click(float x, float y, const IMouseMod& mod)
+{
+  G().OnMouseDown(x, y, mod);
+  G().OnMouseUp(x, y, mod);
+}
+
+testing::AssertionResult Near(const IColor& actual, const IColor& expected, int tolerance)
+{
+  auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+  if (close(actual.A, expected.A) && close(actual.R, expected.R) && close(actual.G, expected.G) &&
+      close(actual.B, expected.B))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "colour (a" << actual.A << " r" << actual.R << " g" << actual.G << " b" << actual.B
+         << ") instead of (a" << expected.A << " r" << expected.R << " g" << expected.G << " b"
+         << expected.B << ")";
+}
