@@ -390,6 +390,69 @@ TEST(FFTFIRFilter, RedesignKeepsTheHistoryUntilTheBlockEndAndThenActsAlone)
   EXPECT_TRUE(differs);
 }
 
+// Counted from the last set-up or clear, every N/2-th call completes a block, whichever of
+// the two processing calls makes it.
+TEST(FFTFIRFilter, NextCallCompletesBlockForeseesEveryHalfSizeCall)
+{
+  for (int size : {2, 8, 1024})
+  {
+    FFTFIRFilter filter;
+    filter.SetUpFilter(size, 500.0f, kWindowValue, 44100.0f);
+    const int clearAt = 2 * size + 3; // inside a block, so the count must restart
+    int calls = 0;
+    for (int t = 0; t < 4 * size; ++t)
+    {
+      if (t == clearAt)
+      {
+        filter.ClearAudioBuffers();
+        calls = 0;
+      }
+      ASSERT_EQ(filter.NextCallCompletesBlock(), (calls + 1) % (size / 2) == 0)
+          << "size " << size << " call " << t;
+      float out1 = 0.0f, out2 = 0.0f;
+      if (t % 3 == 0)
+        filter.Process1(0.25f, out1);
+      else
+        filter.Process2(0.25f, -0.25f, out1, out2);
+      ++calls;
+    }
+  }
+}
+
+// A kernel redesigned right before the completing call filters that call's block: the next
+// call's output already differs from the old kernel's, and none before it does.
+TEST(FFTFIRFilter, RedesignBeforeTheCompletingCallFiltersItsBlock)
+{
+  constexpr int kSize = 2048;
+  FFTFIRFilter redesigned;
+  FFTFIRFilter unchanged;
+  redesigned.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+  unchanged.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+  const std::vector<float> input = Noise(3 * kSize, 12);
+  const int firstChange = kSize + 100; // redesign at the first block end from here
+  int redesignedBefore = -1;
+  for (int t = 0; t < static_cast<int>(input.size()); ++t)
+  {
+    if (t >= firstChange && redesignedBefore < 0 && redesigned.NextCallCompletesBlock())
+    {
+      redesigned.SetFilterFreq(3000.0f, kWindowValue);
+      redesignedBefore = t;
+    }
+    float out = 0.0f, old = 0.0f;
+    redesigned.Process1(input[t], out);
+    unchanged.Process1(input[t], old);
+    if (redesignedBefore < 0 || t <= redesignedBefore)
+    {
+      ASSERT_EQ(out, old) << "call " << t;
+    }
+    else if (t == redesignedBefore + 1)
+    {
+      EXPECT_NE(out, old) << "the block after the redesign was not filtered by the new kernel";
+    }
+  }
+  EXPECT_EQ(redesignedBefore, 3 * kSize / 2 - 1);
+}
+
 TEST(FFTFIRFilter, ClearGivesAFreshStartOnBothChannels)
 {
   constexpr int kSize = 4096;
