@@ -354,40 +354,45 @@ TEST(FFTFIRFilter, RedesignKeepsTheHistoryUntilTheBlockEndAndThenActsAlone)
 {
   constexpr int kSize = 2048;
   constexpr int kBlock = kSize / 2;
-  FFTFIRFilter redesigned;
-  FFTFIRFilter unchanged;
-  FFTFIRFilter newFromStart;
-  redesigned.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
-  unchanged.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
-  newFromStart.SetUpFilter(kSize, 3000.0f, kWindowValue, 48000.0f);
   const std::vector<float> input = Noise(6 * kBlock, 8);
-  const int changeAt = 2 * kBlock + 300;
   const int blockEnd = 3 * kBlock - 1; // the call that completes the current block
-
-  bool differs = false;
-  for (int t = 0; t < static_cast<int>(input.size()); ++t)
+  // Inside the block, and right before its completing call: the latest redesign that still
+  // filters the block's transform, so the outputs of the next block already differ.
+  for (int changeAt : {2 * kBlock + 300, blockEnd})
   {
-    if (t == changeAt)
-      redesigned.SetFilterFreq(3000.0f, kWindowValue);
-    float out = 0.0f, old = 0.0f, fresh = 0.0f;
-    redesigned.Process1(input[t], out);
-    unchanged.Process1(input[t], old);
-    newFromStart.Process1(input[t], fresh);
-    if (t <= blockEnd)
+    SCOPED_TRACE(changeAt);
+    bool differs = false;
+    FFTFIRFilter redesigned;
+    FFTFIRFilter unchanged;
+    FFTFIRFilter newFromStart;
+    redesigned.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+    unchanged.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+    newFromStart.SetUpFilter(kSize, 3000.0f, kWindowValue, 48000.0f);
+
+    for (int t = 0; t < static_cast<int>(input.size()); ++t)
     {
-      ASSERT_EQ(out, old) << "call " << t;
+      if (t == changeAt)
+        redesigned.SetFilterFreq(3000.0f, kWindowValue);
+      float out = 0.0f, old = 0.0f, fresh = 0.0f;
+      redesigned.Process1(input[t], out);
+      unchanged.Process1(input[t], old);
+      newFromStart.Process1(input[t], fresh);
+      if (t <= blockEnd)
+      {
+        ASSERT_EQ(out, old) << "call " << t;
+      }
+      else if (t <= blockEnd + kBlock)
+      {
+        differs = differs || out != old;
+      }
+      // The block after the change still adds the old kernel's tail; then only the new acts.
+      if (t > blockEnd + kBlock)
+      {
+        ASSERT_FLOAT_EQ(out, fresh) << "call " << t;
+      }
     }
-    else
-    {
-      differs = differs || out != old;
-    }
-    // The block after the change still adds the old kernel's tail; then only the new acts.
-    if (t > blockEnd + kBlock)
-    {
-      ASSERT_FLOAT_EQ(out, fresh) << "call " << t;
-    }
+    EXPECT_TRUE(differs) << "the block after the change is not filtered by the new kernel";
   }
-  EXPECT_TRUE(differs);
 }
 
 // Counted from the last set-up or clear, every N/2-th call completes a block, whichever of
@@ -417,40 +422,6 @@ TEST(FFTFIRFilter, NextCallCompletesBlockForeseesEveryHalfSizeCall)
       ++calls;
     }
   }
-}
-
-// A kernel redesigned right before the completing call filters that call's block: the next
-// call's output already differs from the old kernel's, and none before it does.
-TEST(FFTFIRFilter, RedesignBeforeTheCompletingCallFiltersItsBlock)
-{
-  constexpr int kSize = 2048;
-  FFTFIRFilter redesigned;
-  FFTFIRFilter unchanged;
-  redesigned.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
-  unchanged.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
-  const std::vector<float> input = Noise(3 * kSize, 12);
-  const int firstChange = kSize + 100; // redesign at the first block end from here
-  int redesignedBefore = -1;
-  for (int t = 0; t < static_cast<int>(input.size()); ++t)
-  {
-    if (t >= firstChange && redesignedBefore < 0 && redesigned.NextCallCompletesBlock())
-    {
-      redesigned.SetFilterFreq(3000.0f, kWindowValue);
-      redesignedBefore = t;
-    }
-    float out = 0.0f, old = 0.0f;
-    redesigned.Process1(input[t], out);
-    unchanged.Process1(input[t], old);
-    if (redesignedBefore < 0 || t <= redesignedBefore)
-    {
-      ASSERT_EQ(out, old) << "call " << t;
-    }
-    else if (t == redesignedBefore + 1)
-    {
-      EXPECT_NE(out, old) << "the block after the redesign was not filtered by the new kernel";
-    }
-  }
-  EXPECT_EQ(redesignedBefore, 3 * kSize / 2 - 1);
 }
 
 TEST(FFTFIRFilter, ClearGivesAFreshStartOnBothChannels)
