@@ -599,12 +599,14 @@ void Veltoran::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int
       settings = ReadFrameSettings(stereo);
     }
 
+    // Input and dry path.
     mInFrame[0] = static_cast<float>(*inPtr[0]);
     mInFrame[1] = static_cast<float>(*inPtr[1]);
     mDryDelay->Process2(mInFrame[0], mInFrame[1], mDryFrame[0], mDryFrame[1]);
 
     Matrix(settings.mode);
     Split(stereo, settings);
+    // The band delays glide towards their targets across the block.
     if (lowStart != lowTarget)
       mLowDelay = GlideValue(lowStart, lowTarget, lowStep, i, nFrames);
     if (highStart != highTarget)

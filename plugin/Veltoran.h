@@ -98,27 +98,28 @@ private:
   std::atomic<float> mLowTrimDb{0.f};
   std::atomic<float> mHighTrimDb{0.f};
   // Linear band gains, negative when the band's polarity is inverted, 0 while the other band
-  // is soloed. Written by OnParamChange, read by ProcessBlock every frame.
+  // is soloed. Written by OnParamChange, read by the frame loop (FrameSettings).
   std::atomic<float> mLowGain{1.f};
   std::atomic<float> mHighGain{1.f};
 
   // The second output channel was connected at the latest block. Written by ProcessBlock,
   // read by the editor's idle handler.
   std::atomic<bool> mStereoIn{true};
-  // Flags written by OnParamChange and read by ProcessBlock every frame (mSplitBand also by
-  // the editor).
+  // Flags written by OnParamChange and read by the frame loop (mSplitBand also by the
+  // editor).
   std::atomic<bool> mBypass{false};
   std::atomic<bool> mSplitBand{false};
   // A crossover redesign is pending: raised by OnParamChange, consumed by the set-up or by
   // ProcessBlock right before the transform that uses the new kernel.
   std::atomic<bool> mFreqChanged{true};
 
-  // Counts OnParamChange calls, each raised after its stores: the frame loop reads this once
-  // per frame and the members of its FrameSettings again when the count has moved, so a
-  // change takes effect from the next frame while a frame costs one atomic load.
+  // Raised by every OnParamChange after its stores. The frame loop reads it once per frame and
+  // reads its FrameSettings again when it has moved: a change takes effect from the next
+  // frame, for one atomic load per frame instead of eight.
   std::atomic<unsigned> mSettingsEdits{0};
 
-  // The Mode parameter, an EChannelMode value; only OnParamChange writes it.
+  // The Mode parameter, an EChannelMode value; only OnParamChange writes it, the frame loop
+  // reads it (FrameSettings).
   std::atomic<int> mMode{kModeNormal};
   // 0: the 15 ms advance parameter is live, otherwise the 50 ms one. Read by the editor.
   std::atomic<int> mLowsRange{1};
@@ -140,8 +141,8 @@ private:
   std::atomic<int> mLowDelayTarget{0};
   std::atomic<int> mHighDelayTarget{0};
 
-  // Mix levels in dB and as linear gains. Written by OnParamChange, the gains read by
-  // ProcessBlock every frame.
+  // Mix levels in dB and as linear gains. Written by OnParamChange, the gains read by the frame
+  // loop (FrameSettings).
   std::atomic<float> mIOTrimDb{0.f};
   std::atomic<float> mIOTrimGain{1.f};
   std::atomic<float> mWetGain{1.f};
