@@ -156,6 +156,20 @@ void BM_RepeatedSetUp(benchmark::State& state)
     crossover.SetUpFilter(size, 1000.0f, 60.0f, kRate);
 }
 
+// A kernel redesign at the size in use, as a frequency change costs the audio thread.
+void BM_KernelRedesign(benchmark::State& state)
+{
+  const int size = static_cast<int>(state.range(0));
+  FFTFIRFilter crossover;
+  crossover.SetUpFilter(size, 1000.0f, 60.0f, kRate);
+  float frequency = 1000.0f;
+  for (auto _ : state)
+  {
+    frequency = frequency == 1000.0f ? 1200.0f : 1000.0f;
+    crossover.SetFilterFreq(frequency, 60.0f);
+  }
+}
+
 } // namespace
 
 BENCHMARK(BM_Crossover)->Arg(4096)->Arg(8192)->Arg(16384)->MinTime(1.0);
@@ -164,5 +178,6 @@ BENCHMARK(BM_TransformFloorSplitArrays)->Arg(4096)->Arg(8192)->Arg(16384)->MinTi
 BENCHMARK(BM_FirstSetUp)->Arg(1024)->Arg(4096)->Arg(8192)->Arg(16384)
     ->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedSetUp)->Arg(4096)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelRedesign)->Arg(4096)->Arg(8192)->Arg(16384)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -44,6 +44,10 @@ public:
   /// The delay of the low band in samples.
   int GetLatency() const { return (mTransformSize / 4) * 3; }
 
+  /// Whether the next processing call (Process1 or Process2) completes a block and so runs
+  /// the block's transforms: a kernel redesigned right before that call filters the block.
+  bool NextCallCompletesBlock() const { return mBlockPos + 1 >= mBlockLength; }
+
   /// One sample of the first channel. The output never depends on this call's input.
   void Process1(float input, float& output)
   {

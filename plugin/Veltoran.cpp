@@ -11,6 +11,14 @@ using iplug::IParam;
 namespace
 {
 
+// Shared members whose order does not matter between threads: a change may take effect
+// mid-block, one member before another.
+constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
+
+// The audio thread must not lock, and an atomic that is not lock-free would.
+static_assert(std::atomic<float>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
+
 iplug::Config MakeConfig()
 {
   namespace cfg = veltoran::config;
@@ -103,36 +111,43 @@ Veltoran::~Veltoran() = default;
 
 void Veltoran::InitParameters()
 {
-  GetParam(kFreq)->InitDouble("Freq", mFreq, mFreqMin, 8000., 1., "Hz", 0, "",
+  GetParam(kFreq)->InitDouble("Freq", mFreq.load(kRelaxed), mFreqMin, 8000., 1., "Hz", 0, "",
                               IParam::ShapeExp(), IParam::kUnitCustom);
-  GetParam(kSplitBand)->InitEnum("SplitBand", mSplitBand, 2, "", IParam::kFlagMeta, "",
-                                 "wideband", "split band");
-  GetParam(kHighsRange)->InitEnum("HighsRange", mHighsRange, 2, "", 0, "", "15mS", "50mS");
-  GetParam(kLowsRange)->InitEnum("LowsRange", mLowsRange, 2, "", 0, "", "15mS", "50mS");
-  GetParam(kAheadLow15)->InitDouble("AheadLow15", mAheadLowMs, -15., 0., 0.1, "mS", 0, "",
+  GetParam(kSplitBand)->InitEnum("SplitBand", mSplitBand.load(kRelaxed), 2, "",
+                                 IParam::kFlagMeta, "", "wideband", "split band");
+  GetParam(kHighsRange)->InitEnum("HighsRange", mHighsRange.load(kRelaxed), 2, "", 0, "", "15mS",
+                                  "50mS");
+  GetParam(kLowsRange)->InitEnum("LowsRange", mLowsRange.load(kRelaxed), 2, "", 0, "", "15mS",
+                                 "50mS");
+  const float aheadLow = mAheadLowMs.load(kRelaxed);
+  const float aheadHigh = mAheadHighMs.load(kRelaxed);
+  GetParam(kAheadLow15)->InitDouble("AheadLow15", aheadLow, -15., 0., 0.1, "mS", 0, "",
                                     IParam::ShapeLinear(), IParam::kUnitCustom);
-  GetParam(kAheadHigh15)->InitDouble("AheadHigh15", mAheadHighMs, -15., 0., 0.1, "mS", 0, "",
+  GetParam(kAheadHigh15)->InitDouble("AheadHigh15", aheadHigh, -15., 0., 0.1, "mS", 0, "",
                                      IParam::ShapeLinear(), IParam::kUnitCustom);
-  GetParam(kAheadLow50)->InitDouble("AheadLow50", mAheadLowMs, -50., 0., 0.1, "mS", 0, "",
+  GetParam(kAheadLow50)->InitDouble("AheadLow50", aheadLow, -50., 0., 0.1, "mS", 0, "",
                                     IParam::ShapeLinear(), IParam::kUnitCustom);
-  GetParam(kAheadHigh50)->InitDouble("AheadHigh50", mAheadHighMs, -50., 0., 0.1, "mS", 0, "",
+  GetParam(kAheadHigh50)->InitDouble("AheadHigh50", aheadHigh, -50., 0., 0.1, "mS", 0, "",
                                      IParam::ShapeLinear(), IParam::kUnitCustom);
-  GetParam(kLowTrim)->InitDouble("LowTrim", mLowTrimDb, -3., 3., 0.1, "dB", 0, "",
+  GetParam(kLowTrim)->InitDouble("LowTrim", mLowTrimDb.load(kRelaxed), -3., 3., 0.1, "dB", 0, "",
                                  IParam::ShapeLinear(), IParam::kUnitCustom);
-  GetParam(kHighTrim)->InitDouble("HighTrim", mHighTrimDb, -3., 3., 0.1, "dB", 0, "",
-                                  IParam::ShapeLinear(), IParam::kUnitCustom);
-  GetParam(kWet)->InitDouble("Wet", mWetDb, -60., 0., 0.1, "dB", 0, "",
+  GetParam(kHighTrim)->InitDouble("HighTrim", mHighTrimDb.load(kRelaxed), -3., 3., 0.1, "dB", 0,
+                                  "", IParam::ShapeLinear(), IParam::kUnitCustom);
+  GetParam(kWet)->InitDouble("Wet", mWetDb.load(kRelaxed), -60., 0., 0.1, "dB", 0, "",
                              IParam::ShapePowCurve(0.5), IParam::kUnitCustom);
-  GetParam(kDry)->InitDouble("Dry", mDryDb, -60., 0., 0.1, "dB", 0, "",
+  GetParam(kDry)->InitDouble("Dry", mDryDb.load(kRelaxed), -60., 0., 0.1, "dB", 0, "",
                              IParam::ShapePowCurve(0.5), IParam::kUnitCustom);
-  GetParam(kMode)->InitEnum("Mode", mMode, 5, "", 0, "", "Normal", "Mid Only", "Side only",
-                            "Left Only", "Right Only");
-  GetParam(kBypass)->InitEnum("Bypass", mBypass, 2, "", 0, "", "Process", "Bypassed");
-  GetParam(kPolL)->InitEnum("Pol-L", mPolL, 2, "", 0, "", "Normal", "Inverted");
-  GetParam(kPolH)->InitEnum("Pol-H", mPolH, 2, "", 0, "", "Normal", "Inverted");
-  GetParam(kSoloL)->InitEnum("Solo-L", mSoloL, 2, "", IParam::kFlagMeta, "", "Normal", "Solo");
-  GetParam(kSoloH)->InitEnum("Solo-H", mSoloH, 2, "", IParam::kFlagMeta, "", "Normal", "Solo");
-  GetParam(kIOTrim)->InitDouble("IOTrim", mIOTrimDb, -6., 6., 0.1, "dB", 0, "",
+  GetParam(kMode)->InitEnum("Mode", mMode.load(kRelaxed), 5, "", 0, "", "Normal", "Mid Only",
+                            "Side only", "Left Only", "Right Only");
+  GetParam(kBypass)->InitEnum("Bypass", mBypass.load(kRelaxed), 2, "", 0, "", "Process",
+                              "Bypassed");
+  GetParam(kPolL)->InitEnum("Pol-L", mPolL.load(kRelaxed), 2, "", 0, "", "Normal", "Inverted");
+  GetParam(kPolH)->InitEnum("Pol-H", mPolH.load(kRelaxed), 2, "", 0, "", "Normal", "Inverted");
+  GetParam(kSoloL)->InitEnum("Solo-L", mSoloL.load(kRelaxed), 2, "", IParam::kFlagMeta, "",
+                             "Normal", "Solo");
+  GetParam(kSoloH)->InitEnum("Solo-H", mSoloH.load(kRelaxed), 2, "", IParam::kFlagMeta, "",
+                             "Normal", "Solo");
+  GetParam(kIOTrim)->InitDouble("IOTrim", mIOTrimDb.load(kRelaxed), -6., 6., 0.1, "dB", 0, "",
                                 IParam::ShapeLinear(), IParam::kUnitCustom);
 }
 
@@ -191,12 +206,15 @@ void Veltoran::SetUpSignalPath()
     rate = 192000.f;
   if (!(rate >= 44100.f)) // also catches a rate that is not a number
     rate = 44100.f;
-  mSampleRate = rate;
+  mSampleRate.store(rate, kRelaxed);
 
   mRingLength = static_cast<int>(0.05f * rate) + 1;
   mFFTSize = rate > 96000.f ? 16384 : rate > 48000.f ? 8192 : 4096;
 
-  mCrossover->SetUpFilter(mFFTSize, mFreq, mFreqMin, rate);
+  // The set-up designs the kernel for the frequency in force, which answers a pending request;
+  // a change stored after the exchange raises a new one.
+  mFreqChanged.exchange(false, std::memory_order_acquire);
+  mCrossover->SetUpFilter(mFFTSize, mFreq.load(kRelaxed), mFreqMin, rate);
   const int crossoverLatency = mCrossover->GetLatency();
   mLatencyDelay->SetUpDelay(crossoverLatency);
   mCrossoverLatency = crossoverLatency;
@@ -217,8 +235,8 @@ void Veltoran::SetUpSignalPath()
 
   // The advances are kept in ms; their sample counts belong to the rate just set up, or an
   // advance set before a rate change would play at the old rate's count until its next edit.
-  mLowDelayTarget = AdvanceToDelay(mAheadLowMs, mSampleRate);
-  mHighDelayTarget = AdvanceToDelay(mAheadHighMs, mSampleRate);
+  mLowDelayTarget.store(AdvanceToDelay(mAheadLowMs.load(kRelaxed), rate), kRelaxed);
+  mHighDelayTarget.store(AdvanceToDelay(mAheadHighMs.load(kRelaxed), rate), kRelaxed);
 }
 
 void Veltoran::OnParamChange(int paramIdx)
@@ -232,8 +250,10 @@ void Veltoran::OnParamChange(int paramIdx)
   switch (paramIdx)
   {
     case kFreq:
-      mFreq = static_cast<float>(value);
-      mFreqChanged = 1;
+      // Released after the store, so that whoever consumes the request reads this value or
+      // a later one.
+      mFreq.store(static_cast<float>(value), kRelaxed);
+      mFreqChanged.store(true, std::memory_order_release);
       break;
     case kAheadLow15:
     case kAheadLow50:
@@ -244,13 +264,13 @@ void Veltoran::OnParamChange(int paramIdx)
       UpdateHighAdvance();
       break;
     case kMode:
-      mMode = static_cast<int>(value);
+      mMode.store(static_cast<int>(value), kRelaxed);
       break;
     case kBypass:
-      mBypass = on;
+      mBypass.store(on, kRelaxed);
       break;
     case kSplitBand:
-      mSplitBand = on;
+      mSplitBand.store(on, kRelaxed);
       if (!on)
       {
         // Solos only mean something between two bands.
@@ -261,35 +281,35 @@ void Veltoran::OnParamChange(int paramIdx)
       }
       break;
     case kLowTrim:
-      mLowTrimDb = static_cast<float>(value);
+      mLowTrimDb.store(static_cast<float>(value), kRelaxed);
       UpdateLowGain();
       break;
     case kHighTrim:
-      mHighTrimDb = static_cast<float>(value);
+      mHighTrimDb.store(static_cast<float>(value), kRelaxed);
       UpdateHighGain();
       break;
     case kLowsRange:
-      mLowsRange = static_cast<int>(value);
+      mLowsRange.store(static_cast<int>(value), kRelaxed);
       UpdateLowAdvance();
       break;
     case kHighsRange:
-      mHighsRange = static_cast<int>(value);
+      mHighsRange.store(static_cast<int>(value), kRelaxed);
       UpdateHighAdvance();
       break;
     case kDry:
-      mDryDb = static_cast<float>(value);
-      mDryGain = MixGain(mDryDb);
+      mDryDb.store(static_cast<float>(value), kRelaxed);
+      mDryGain.store(MixGain(static_cast<float>(value)), kRelaxed);
       break;
     case kWet:
-      mWetDb = static_cast<float>(value);
-      mWetGain = MixGain(mWetDb);
+      mWetDb.store(static_cast<float>(value), kRelaxed);
+      mWetGain.store(MixGain(static_cast<float>(value)), kRelaxed);
       break;
     case kPolL:
-      mPolL = on;
+      mPolL.store(on, kRelaxed);
       UpdateLowGain();
       break;
     case kPolH:
-      mPolH = on;
+      mPolH.store(on, kRelaxed);
       UpdateHighGain();
       break;
     case kSoloL:
@@ -299,44 +319,50 @@ void Veltoran::OnParamChange(int paramIdx)
       SetSoloHigh(on);
       break;
     case kIOTrim:
-      mIOTrimDb = static_cast<float>(value);
-      mIOTrimGain = DbToGain(mIOTrimDb);
+      mIOTrimDb.store(static_cast<float>(value), kRelaxed);
+      mIOTrimGain.store(DbToGain(static_cast<float>(value)), kRelaxed);
       break;
     default:
       break;
   }
+  // Released after the stores above: a frame that sees the new count reads their values.
+  mSettingsEdits.fetch_add(1, std::memory_order_release);
 }
 
 void Veltoran::UpdateLowAdvance()
 {
-  const int live = mLowsRange != 0 ? kAheadLow50 : kAheadLow15;
-  mAheadLowMs = static_cast<float>(GetParam(live)->Value());
-  mLowDelayTarget = AdvanceToDelay(mAheadLowMs, mSampleRate);
+  const int live = mLowsRange.load(kRelaxed) != 0 ? kAheadLow50 : kAheadLow15;
+  const float advanceMs = static_cast<float>(GetParam(live)->Value());
+  mAheadLowMs.store(advanceMs, kRelaxed);
+  mLowDelayTarget.store(AdvanceToDelay(advanceMs, mSampleRate.load(kRelaxed)), kRelaxed);
 }
 
 void Veltoran::UpdateHighAdvance()
 {
-  const int live = mHighsRange != 0 ? kAheadHigh50 : kAheadHigh15;
-  mAheadHighMs = static_cast<float>(GetParam(live)->Value());
-  mHighDelayTarget = AdvanceToDelay(mAheadHighMs, mSampleRate);
+  const int live = mHighsRange.load(kRelaxed) != 0 ? kAheadHigh50 : kAheadHigh15;
+  const float advanceMs = static_cast<float>(GetParam(live)->Value());
+  mAheadHighMs.store(advanceMs, kRelaxed);
+  mHighDelayTarget.store(AdvanceToDelay(advanceMs, mSampleRate.load(kRelaxed)), kRelaxed);
 }
 
 // A band stays muted while the other band is soloed, whatever its trim or polarity does.
 void Veltoran::UpdateLowGain()
 {
-  const float gain = DbToGain(mLowTrimDb);
-  mLowGain = mSoloH ? 0.f : (mPolL ? -gain : gain);
+  const float gain = DbToGain(mLowTrimDb.load(kRelaxed));
+  const float signedGain = mPolL.load(kRelaxed) ? -gain : gain;
+  mLowGain.store(mSoloH.load(kRelaxed) ? 0.f : signedGain, kRelaxed);
 }
 
 void Veltoran::UpdateHighGain()
 {
-  const float gain = DbToGain(mHighTrimDb);
-  mHighGain = mSoloL ? 0.f : (mPolH ? -gain : gain);
+  const float gain = DbToGain(mHighTrimDb.load(kRelaxed));
+  const float signedGain = mPolH.load(kRelaxed) ? -gain : gain;
+  mHighGain.store(mSoloL.load(kRelaxed) ? 0.f : signedGain, kRelaxed);
 }
 
 void Veltoran::SetSoloLow(bool on)
 {
-  mSoloL = on;
+  mSoloL.store(on, kRelaxed);
   UpdateHighGain();
   if (on && GetParam(kSoloH)->Value() == 1.)
     ReleaseSolo(kSoloH);
@@ -344,7 +370,7 @@ void Veltoran::SetSoloLow(bool on)
 
 void Veltoran::SetSoloHigh(bool on)
 {
-  mSoloH = on;
+  mSoloH.store(on, kRelaxed);
   UpdateLowGain();
   if (on && GetParam(kSoloL)->Value() == 1.)
     ReleaseSolo(kSoloL);
@@ -358,12 +384,184 @@ void Veltoran::ReleaseSolo(int soloParamIdx)
   SendParameterValueFromDelegate(soloParamIdx, 0., true);
 }
 
+// A mono block is processed as Normal, whatever the Mode parameter says.
+Veltoran::FrameSettings Veltoran::ReadFrameSettings(bool stereo) const
+{
+  return {stereo ? mMode.load(kRelaxed) : kModeNormal,
+          mSplitBand.load(kRelaxed),
+          mBypass.load(kRelaxed),
+          mLowGain.load(kRelaxed),
+          mHighGain.load(kRelaxed),
+          mDryGain.load(kRelaxed),
+          mWetGain.load(kRelaxed),
+          mIOTrimGain.load(kRelaxed)};
+}
+
+// Channel-mode matrix: the first signal is processed; in modes other than Normal the second
+// one is passed through whole.
+inline void Veltoran::Matrix(int mode)
+{
+  const float left = mInFrame[0];
+  const float right = mInFrame[1];
+  switch (mode)
+  {
+    case kModeMid:
+      mMatrixFrame[0] = (left + right) * 0.5f;
+      mMatrixFrame[1] = (left - right) * 0.5f;
+      break;
+    case kModeSide:
+      mMatrixFrame[0] = (left - right) * 0.5f;
+      mMatrixFrame[1] = (left + right) * 0.5f;
+      break;
+    case kModeRight:
+      mMatrixFrame[0] = right;
+      mMatrixFrame[1] = left;
+      break;
+    default:
+      mMatrixFrame[0] = left;
+      mMatrixFrame[1] = right;
+      break;
+  }
+}
+
+// Split: high = latency-delayed signal - low, so that low + high is the delayed signal.
+inline void Veltoran::Split(bool stereo, const FrameSettings& settings)
+{
+  const int mode = settings.mode;
+  const bool split = settings.split;
+  if (split)
+  {
+    if (mCrossover->NextCallCompletesBlock()) [[unlikely]]
+      DesignRequestedFreq();
+    if (stereo && mode == kModeNormal)
+      mCrossover->Process2(mMatrixFrame[0], mMatrixFrame[1], mLowFrame[0], mLowFrame[1]);
+    else
+      mCrossover->Process1(mMatrixFrame[0], mLowFrame[0]);
+  }
+  mLatencyDelay->Process2(mMatrixFrame[0], mMatrixFrame[1], mInDelayedFrame[0],
+                          mInDelayedFrame[1]);
+  if (split)
+  {
+    mHighFrame[0] = mInDelayedFrame[0] - mLowFrame[0];
+    if (!stereo)
+    {
+      mLowFrame[1] = mLowFrame[0];
+      mHighFrame[1] = mHighFrame[0];
+    }
+    else if (mode == kModeNormal)
+    {
+      mHighFrame[1] = mInDelayedFrame[1] - mLowFrame[1];
+    }
+    else
+    {
+      mLowFrame[1] = mInDelayedFrame[1];
+      mHighFrame[1] = 0.f;
+    }
+  }
+  else
+  {
+    mLowFrame[0] = mInDelayedFrame[0];
+    mLowFrame[1] = stereo ? mInDelayedFrame[1] : mInDelayedFrame[0];
+    mHighFrame[0] = 0.f;
+    mHighFrame[1] = 0.f;
+  }
+}
+
+// The kernel is designed at most once per transform block, right before the transform that
+// uses it, from the latest frequency: a change that lands after the exchange raises the
+// request again for the next block.
+void Veltoran::DesignRequestedFreq()
+{
+  if (mFreqChanged.exchange(false, std::memory_order_acquire))
+    mCrossover->SetFilterFreq(mFreq.load(kRelaxed), mFreqMin);
+}
+
+// Band rings: each band leaves its ring (ring length - delay) frames after it entered.
+inline void Veltoran::Rings(bool stereo, int mode)
+{
+  if (++mRingWritePos >= mRingLength)
+    mRingWritePos = 0;
+  mLowReadPos[0] = RingPosition(mLowDelay, mRingWritePos, mRingLength);
+  mHighReadPos[0] = RingPosition(mHighDelay, mRingWritePos, mRingLength);
+  if (stereo && mode != kModeNormal)
+  {
+    // The passed signal always takes the full ring, whatever the band delays.
+    mLowReadPos[1] = mRingWritePos;
+    mHighReadPos[1] = mRingWritePos;
+  }
+  else
+  {
+    mLowReadPos[1] = mLowReadPos[0];
+    mHighReadPos[1] = mHighReadPos[0];
+  }
+  mLowOutFrame[0] = mLowRing[mLowReadPos[0]][0];
+  mLowOutFrame[1] = mLowRing[mLowReadPos[1]][1];
+  mLowRing[mRingWritePos][0] = mLowFrame[0];
+  mLowRing[mRingWritePos][1] = mLowFrame[1];
+  mHighOutFrame[0] = mHighRing[mHighReadPos[0]][0];
+  mHighOutFrame[1] = mHighRing[mHighReadPos[1]][1];
+  mHighRing[mRingWritePos][0] = mHighFrame[0];
+  mHighRing[mRingWritePos][1] = mHighFrame[1];
+}
+
+// Recombine the bands with their gains; the passed signal takes no band gain.
+inline void Veltoran::Recombine(const FrameSettings& settings)
+{
+  const float lowGain = settings.lowGain;
+  const float highGain = settings.highGain;
+  mSumFrame[0] = mLowOutFrame[0] * lowGain + mHighOutFrame[0] * highGain;
+  if (settings.mode == kModeNormal)
+    mSumFrame[1] = mLowOutFrame[1] * lowGain + mHighOutFrame[1] * highGain;
+  else
+    mSumFrame[1] = mLowOutFrame[1];
+}
+
+// Decode back to left and right.
+inline void Veltoran::Decode(int mode)
+{
+  const float a = mSumFrame[0];
+  const float b = mSumFrame[1];
+  switch (mode)
+  {
+    case kModeMid:
+      mOutFrame[0] = a + b;
+      mOutFrame[1] = a - b;
+      break;
+    case kModeSide:
+      mOutFrame[0] = a + b;
+      mOutFrame[1] = b - a;
+      break;
+    case kModeRight:
+      mOutFrame[0] = b;
+      mOutFrame[1] = a;
+      break;
+    default:
+      mOutFrame[0] = a;
+      mOutFrame[1] = b;
+      break;
+  }
+}
+
+// Mix, or bypass with the input delayed by the whole latency.
+inline void Veltoran::Mix(const FrameSettings& settings)
+{
+  if (settings.bypass)
+  {
+    mOutFrame[0] = mDryFrame[0];
+    mOutFrame[1] = mDryFrame[1];
+    return;
+  }
+  for (int k = 0; k < 2; ++k)
+    mOutFrame[k] =
+      (mDryFrame[k] * settings.dryGain + mOutFrame[k] * settings.wetGain) * settings.ioTrimGain;
+}
+
 void Veltoran::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames)
 {
   const ScopedFlushDenormals flushDenormals;
 
   const bool stereo = MaxNChannels(iplug::kOutput) >= 2 && IsChannelConnected(iplug::kOutput, 1);
-  mStereoIn = stereo;
+  mStereoIn.store(stereo, kRelaxed);
   if (stereo)
   {
     mInPtr[0] = inputs[0];
@@ -373,162 +571,50 @@ void Veltoran::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int
   }
   else
   {
-    mMode = kModeNormal;
     mInPtr[0] = mInPtr[1] = inputs[0];
     mOutPtr[0] = mOutPtr[1] = outputs[0];
   }
 
   // Targets are read once: a change during the block glides from the next block on.
   const int lowStart = mLowDelay;
-  const int lowTarget = mLowDelayTarget;
+  const int lowTarget = mLowDelayTarget.load(kRelaxed);
   const float lowStep = GlideStep(lowStart, lowTarget, nFrames);
   const int highStart = mHighDelay;
-  const int highTarget = mHighDelayTarget;
+  const int highTarget = mHighDelayTarget.load(kRelaxed);
   const float highStep = GlideStep(highStart, highTarget, nFrames);
 
   // The cursors live in locals during the loop: as members they would be reloaded after every
   // store into a ring or a delay line.
   iplug::sample* inPtr[2] = {mInPtr[0], mInPtr[1]};
   iplug::sample* outPtr[2] = {mOutPtr[0], mOutPtr[1]};
+  unsigned seenEdits = mSettingsEdits.load(std::memory_order_acquire);
+  FrameSettings settings = ReadFrameSettings(stereo);
   for (int i = 0; i < nFrames; ++i)
   {
+    // A change made on another thread while the block runs takes effect from this frame.
+    const unsigned edits = mSettingsEdits.load(std::memory_order_acquire);
+    if (edits != seenEdits) [[unlikely]]
+    {
+      seenEdits = edits;
+      settings = ReadFrameSettings(stereo);
+    }
+
     // Input and dry path.
     mInFrame[0] = static_cast<float>(*inPtr[0]);
     mInFrame[1] = static_cast<float>(*inPtr[1]);
     mDryDelay->Process2(mInFrame[0], mInFrame[1], mDryFrame[0], mDryFrame[1]);
 
-    // Channel-mode matrix: the first signal is processed; in modes other than Normal the
-    // second one is passed through whole.
-    const int mode = mMode;
-    const float left = mInFrame[0];
-    const float right = mInFrame[1];
-    switch (mode)
-    {
-      case kModeMid:
-        mMatrixFrame[0] = (left + right) * 0.5f;
-        mMatrixFrame[1] = (left - right) * 0.5f;
-        break;
-      case kModeSide:
-        mMatrixFrame[0] = (left - right) * 0.5f;
-        mMatrixFrame[1] = (left + right) * 0.5f;
-        break;
-      case kModeRight:
-        mMatrixFrame[0] = right;
-        mMatrixFrame[1] = left;
-        break;
-      default:
-        mMatrixFrame[0] = left;
-        mMatrixFrame[1] = right;
-        break;
-    }
-
-    // Split: high = latency-delayed signal - low, so that low + high is the delayed signal.
-    const bool split = mSplitBand;
-    if (split)
-    {
-      if (stereo && mode == kModeNormal)
-        mCrossover->Process2(mMatrixFrame[0], mMatrixFrame[1], mLowFrame[0], mLowFrame[1]);
-      else
-        mCrossover->Process1(mMatrixFrame[0], mLowFrame[0]);
-    }
-    mLatencyDelay->Process2(mMatrixFrame[0], mMatrixFrame[1], mInDelayedFrame[0],
-                            mInDelayedFrame[1]);
-    if (split)
-    {
-      mHighFrame[0] = mInDelayedFrame[0] - mLowFrame[0];
-      if (!stereo)
-      {
-        mLowFrame[1] = mLowFrame[0];
-        mHighFrame[1] = mHighFrame[0];
-      }
-      else if (mode == kModeNormal)
-      {
-        mHighFrame[1] = mInDelayedFrame[1] - mLowFrame[1];
-      }
-      else
-      {
-        mLowFrame[1] = mInDelayedFrame[1];
-        mHighFrame[1] = 0.f;
-      }
-    }
-    else
-    {
-      mLowFrame[0] = mInDelayedFrame[0];
-      mLowFrame[1] = stereo ? mInDelayedFrame[1] : mInDelayedFrame[0];
-      mHighFrame[0] = 0.f;
-      mHighFrame[1] = 0.f;
-    }
-
-    // Band rings: each band leaves its ring (ring length - delay) frames after it entered.
+    Matrix(settings.mode);
+    Split(stereo, settings);
+    // The band delays glide towards their targets across the block.
     if (lowStart != lowTarget)
       mLowDelay = GlideValue(lowStart, lowTarget, lowStep, i, nFrames);
     if (highStart != highTarget)
       mHighDelay = GlideValue(highStart, highTarget, highStep, i, nFrames);
-    if (++mRingWritePos >= mRingLength)
-      mRingWritePos = 0;
-    mLowReadPos[0] = RingPosition(mLowDelay, mRingWritePos, mRingLength);
-    mHighReadPos[0] = RingPosition(mHighDelay, mRingWritePos, mRingLength);
-    if (stereo && mode != kModeNormal)
-    {
-      // The passed signal always takes the full ring, whatever the band delays.
-      mLowReadPos[1] = mRingWritePos;
-      mHighReadPos[1] = mRingWritePos;
-    }
-    else
-    {
-      mLowReadPos[1] = mLowReadPos[0];
-      mHighReadPos[1] = mHighReadPos[0];
-    }
-    mLowOutFrame[0] = mLowRing[mLowReadPos[0]][0];
-    mLowOutFrame[1] = mLowRing[mLowReadPos[1]][1];
-    mLowRing[mRingWritePos][0] = mLowFrame[0];
-    mLowRing[mRingWritePos][1] = mLowFrame[1];
-    mHighOutFrame[0] = mHighRing[mHighReadPos[0]][0];
-    mHighOutFrame[1] = mHighRing[mHighReadPos[1]][1];
-    mHighRing[mRingWritePos][0] = mHighFrame[0];
-    mHighRing[mRingWritePos][1] = mHighFrame[1];
-
-    // Recombine the bands with their gains; the passed signal takes no band gain.
-    mSumFrame[0] = mLowOutFrame[0] * mLowGain + mHighOutFrame[0] * mHighGain;
-    if (mode == kModeNormal)
-      mSumFrame[1] = mLowOutFrame[1] * mLowGain + mHighOutFrame[1] * mHighGain;
-    else
-      mSumFrame[1] = mLowOutFrame[1];
-
-    // Decode back to left and right.
-    const float a = mSumFrame[0];
-    const float b = mSumFrame[1];
-    switch (mode)
-    {
-      case kModeMid:
-        mOutFrame[0] = a + b;
-        mOutFrame[1] = a - b;
-        break;
-      case kModeSide:
-        mOutFrame[0] = a + b;
-        mOutFrame[1] = b - a;
-        break;
-      case kModeRight:
-        mOutFrame[0] = b;
-        mOutFrame[1] = a;
-        break;
-      default:
-        mOutFrame[0] = a;
-        mOutFrame[1] = b;
-        break;
-    }
-
-    // Mix, or bypass with the input delayed by the whole latency.
-    if (mBypass)
-    {
-      mOutFrame[0] = mDryFrame[0];
-      mOutFrame[1] = mDryFrame[1];
-    }
-    else
-    {
-      for (int k = 0; k < 2; ++k)
-        mOutFrame[k] = (mDryFrame[k] * mDryGain + mOutFrame[k] * mWetGain) * mIOTrimGain;
-    }
+    Rings(stereo, settings.mode);
+    Recombine(settings);
+    Decode(settings.mode);
+    Mix(settings);
 
     *outPtr[0] = mOutFrame[0];
     *outPtr[1] = mOutFrame[1];
@@ -539,10 +625,4 @@ void Veltoran::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int
   }
   std::copy(std::begin(inPtr), std::end(inPtr), mInPtr);
   std::copy(std::begin(outPtr), std::end(outPtr), mOutPtr);
-
-  if (mFreqChanged)
-  {
-    mCrossover->SetFilterFreq(mFreq, mFreqMin);
-    mFreqChanged = 0;
-  }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "FFTFIRFilter.h"
@@ -15,9 +16,11 @@ constexpr int kMaxRingLength = 9601;
 //
 // Threads. The set-up hooks (OnReset, OnActivate) run on the host's set-up thread and never
 // alongside ProcessBlock. OnParamChange runs on the audio thread (automation before a
-// block), on the user-interface thread (editor edits) and on the thread that restores state.
-// No lock is taken: every derived member is one aligned float, int or byte written with a
-// plain store, so a block may see one change before another, never a torn value.
+// block), on the user-interface thread (editor edits) and on the thread that restores state,
+// possibly two of them at once and while a block runs. No lock is taken: every member that
+// more than one thread touches is an atomic, relaxed where order does not matter, so a block
+// may see one change before another but never a torn value. A frequency change is a request
+// that the audio thread consumes with an exchange right before the transform that uses it.
 class Veltoran final : public iplug::IPlugVST3
 {
 public:
@@ -43,6 +46,30 @@ private:
   void SetSoloHigh(bool on);
   void ReleaseSolo(int soloParamIdx);
 
+  // What the frame loop applies, as OnParamChange last derived it.
+  struct FrameSettings
+  {
+    int mode;
+    bool split;
+    bool bypass;
+    float lowGain;
+    float highGain;
+    float dryGain;
+    float wetGain;
+    float ioTrimGain;
+  };
+  FrameSettings ReadFrameSettings(bool stereo) const;
+
+  // The steps of one frame of ProcessBlock, in order.
+  void Matrix(int mode);
+  void Split(bool stereo, const FrameSettings& settings);
+  void Rings(bool stereo, int mode);
+  void Recombine(const FrameSettings& settings);
+  void Decode(int mode);
+  void Mix(const FrameSettings& settings);
+  // Redesigns the crossover for the latest Freq when a change is pending.
+  void DesignRequestedFreq();
+
   // Per-frame working pairs: written afresh by ProcessBlock in every frame before they are
   // read; nothing outside ProcessBlock reads them.
   float mDryFrame[2] = {};
@@ -50,7 +77,7 @@ private:
   float mHighOutFrame[2] = {};
 
   // Host rate clamped to 44100..192000 Hz; written by the set-up, read by OnParamChange.
-  float mSampleRate = 44100.f;
+  std::atomic<float> mSampleRate{44100.f};
 
   // More per-frame working pairs of ProcessBlock, in the order the loop fills them.
   float mInFrame[2] = {};
@@ -60,37 +87,43 @@ private:
   float mLowFrame[2] = {};
   float mHighFrame[2] = {};
 
-  // Written by OnParamChange; mFreq is read by ProcessBlock at block end after it has seen
-  // mFreqChanged, which OnParamChange sets after storing mFreq.
-  float mFreq = 1000.f;
+  // Crossover frequency; stored by OnParamChange before it raises mFreqChanged.
+  std::atomic<float> mFreq{1000.f};
   // Minimum of Freq, also the crossover's window value.
-  float mFreqMin = 60.f;
+  const float mFreqMin = 60.f;
   // Live advances in ms (zero or negative); written by OnParamChange, read by the editor.
-  float mAheadLowMs = 0.f;
-  float mAheadHighMs = 0.f;
-  float mLowTrimDb = 0.f;
-  float mHighTrimDb = 0.f;
+  std::atomic<float> mAheadLowMs{0.f};
+  std::atomic<float> mAheadHighMs{0.f};
+  // Band trims in dB, kept for recomputing the band gains.
+  std::atomic<float> mLowTrimDb{0.f};
+  std::atomic<float> mHighTrimDb{0.f};
   // Linear band gains, negative when the band's polarity is inverted, 0 while the other band
-  // is soloed. Written by OnParamChange, read by ProcessBlock every frame.
-  float mLowGain = 1.f;
-  float mHighGain = 1.f;
+  // is soloed. Written by OnParamChange, read by the frame loop (FrameSettings).
+  std::atomic<float> mLowGain{1.f};
+  std::atomic<float> mHighGain{1.f};
 
   // The second output channel was connected at the latest block. Written by ProcessBlock,
   // read by the editor's idle handler.
-  unsigned char mStereoIn = 1;
-  // Flags written by OnParamChange and read by ProcessBlock every frame (mSplitBand also by
-  // the editor).
-  unsigned char mBypass = 0;
-  unsigned char mSplitBand = 0;
-  // Set by OnParamChange when Freq changes, cleared by ProcessBlock after the redesign.
-  unsigned char mFreqChanged = 1;
+  std::atomic<bool> mStereoIn{true};
+  // Flags written by OnParamChange and read by the frame loop (mSplitBand also by the
+  // editor).
+  std::atomic<bool> mBypass{false};
+  std::atomic<bool> mSplitBand{false};
+  // A crossover redesign is pending: raised by OnParamChange, consumed by the set-up or by
+  // ProcessBlock right before the transform that uses the new kernel.
+  std::atomic<bool> mFreqChanged{true};
 
-  // Channel mode, an EChannelMode value. Written by OnParamChange, and by ProcessBlock when
-  // a mono block forces it to Normal.
-  int mMode = kModeNormal;
+  // Raised by every OnParamChange after its stores. The frame loop reads it once per frame and
+  // reads its FrameSettings again when it has moved: a change takes effect from the next
+  // frame, for one atomic load per frame instead of eight.
+  std::atomic<unsigned> mSettingsEdits{0};
+
+  // The Mode parameter, an EChannelMode value; only OnParamChange writes it, the frame loop
+  // reads it (FrameSettings).
+  std::atomic<int> mMode{kModeNormal};
   // 0: the 15 ms advance parameter is live, otherwise the 50 ms one. Read by the editor.
-  int mLowsRange = 1;
-  int mHighsRange = 1;
+  std::atomic<int> mLowsRange{1};
+  std::atomic<int> mHighsRange{1};
 
   // Sizes from the set-up.
   int mRingLength = 0;
@@ -102,26 +135,27 @@ private:
   int mHighReadPos[2] = {};
 
   // Band delays in force (whole samples), glided by ProcessBlock towards the targets that
-  // OnParamChange derives; ProcessBlock reads the targets once per block.
+  // OnParamChange and the set-up derive; ProcessBlock reads the targets once per block.
   int mLowDelay = 0;
   int mHighDelay = 0;
-  int mLowDelayTarget = 0;
-  int mHighDelayTarget = 0;
+  std::atomic<int> mLowDelayTarget{0};
+  std::atomic<int> mHighDelayTarget{0};
 
-  // Mix levels in dB and as linear gains. Written by OnParamChange, the gains read by
-  // ProcessBlock every frame.
-  float mIOTrimDb = 0.f;
-  float mIOTrimGain = 1.f;
-  float mWetGain = 1.f;
-  float mWetDb = 0.f;
-  float mDryGain = 0.f;
-  float mDryDb = -60.f;
+  // Mix levels in dB and as linear gains. Written by OnParamChange, the gains read by the frame
+  // loop (FrameSettings).
+  std::atomic<float> mIOTrimDb{0.f};
+  std::atomic<float> mIOTrimGain{1.f};
+  std::atomic<float> mWetGain{1.f};
+  std::atomic<float> mWetDb{0.f};
+  std::atomic<float> mDryGain{0.f};
+  std::atomic<float> mDryDb{-60.f};
 
-  // Read only by OnParamChange to recompute the band gains.
-  unsigned char mSoloL = 0;
-  unsigned char mSoloH = 0;
-  unsigned char mPolL = 0;
-  unsigned char mPolH = 0;
+  // Read only by OnParamChange to recompute the band gains; atomic because OnParamChange may
+  // run on two threads at once.
+  std::atomic<bool> mSoloL{false};
+  std::atomic<bool> mSoloH{false};
+  std::atomic<bool> mPolL{false};
+  std::atomic<bool> mPolH{false};
 
   // Channel cursors of the current block, audio thread.
   iplug::sample* mInPtr[2] = {};

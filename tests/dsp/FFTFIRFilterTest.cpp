@@ -354,40 +354,74 @@ TEST(FFTFIRFilter, RedesignKeepsTheHistoryUntilTheBlockEndAndThenActsAlone)
 {
   constexpr int kSize = 2048;
   constexpr int kBlock = kSize / 2;
-  FFTFIRFilter redesigned;
-  FFTFIRFilter unchanged;
-  FFTFIRFilter newFromStart;
-  redesigned.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
-  unchanged.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
-  newFromStart.SetUpFilter(kSize, 3000.0f, kWindowValue, 48000.0f);
   const std::vector<float> input = Noise(6 * kBlock, 8);
-  const int changeAt = 2 * kBlock + 300;
   const int blockEnd = 3 * kBlock - 1; // the call that completes the current block
-
-  bool differs = false;
-  for (int t = 0; t < static_cast<int>(input.size()); ++t)
+  // Inside the block, and right before its completing call: the latest redesign that still
+  // filters the block's transform, so the outputs of the next block already differ.
+  for (int changeAt : {2 * kBlock + 300, blockEnd})
   {
-    if (t == changeAt)
-      redesigned.SetFilterFreq(3000.0f, kWindowValue);
-    float out = 0.0f, old = 0.0f, fresh = 0.0f;
-    redesigned.Process1(input[t], out);
-    unchanged.Process1(input[t], old);
-    newFromStart.Process1(input[t], fresh);
-    if (t <= blockEnd)
+    SCOPED_TRACE(changeAt);
+    bool differs = false;
+    FFTFIRFilter redesigned;
+    FFTFIRFilter unchanged;
+    FFTFIRFilter newFromStart;
+    redesigned.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+    unchanged.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+    newFromStart.SetUpFilter(kSize, 3000.0f, kWindowValue, 48000.0f);
+
+    for (int t = 0; t < static_cast<int>(input.size()); ++t)
     {
-      ASSERT_EQ(out, old) << "call " << t;
+      if (t == changeAt)
+        redesigned.SetFilterFreq(3000.0f, kWindowValue);
+      float out = 0.0f, old = 0.0f, fresh = 0.0f;
+      redesigned.Process1(input[t], out);
+      unchanged.Process1(input[t], old);
+      newFromStart.Process1(input[t], fresh);
+      if (t <= blockEnd)
+      {
+        ASSERT_EQ(out, old) << "call " << t;
+      }
+      else if (t <= blockEnd + kBlock)
+      {
+        differs = differs || out != old;
+      }
+      // The block after the change still adds the old kernel's tail; then only the new acts.
+      if (t > blockEnd + kBlock)
+      {
+        ASSERT_FLOAT_EQ(out, fresh) << "call " << t;
+      }
     }
-    else
+    EXPECT_TRUE(differs) << "the block after the change is not filtered by the new kernel";
+  }
+}
+
+// Counted from the last set-up or clear, every N/2-th call completes a block, whichever of
+// the two processing calls makes it.
+TEST(FFTFIRFilter, NextCallCompletesBlockForeseesEveryHalfSizeCall)
+{
+  for (int size : {2, 8, 1024})
+  {
+    FFTFIRFilter filter;
+    filter.SetUpFilter(size, 500.0f, kWindowValue, 44100.0f);
+    const int clearAt = 2 * size + 3; // inside a block, so the count must restart
+    int calls = 0;
+    for (int t = 0; t < 4 * size; ++t)
     {
-      differs = differs || out != old;
-    }
-    // The block after the change still adds the old kernel's tail; then only the new acts.
-    if (t > blockEnd + kBlock)
-    {
-      ASSERT_FLOAT_EQ(out, fresh) << "call " << t;
+      if (t == clearAt)
+      {
+        filter.ClearAudioBuffers();
+        calls = 0;
+      }
+      ASSERT_EQ(filter.NextCallCompletesBlock(), (calls + 1) % (size / 2) == 0)
+          << "size " << size << " call " << t;
+      float out1 = 0.0f, out2 = 0.0f;
+      if (t % 3 == 0)
+        filter.Process1(0.25f, out1);
+      else
+        filter.Process2(0.25f, -0.25f, out1, out2);
+      ++calls;
     }
   }
-  EXPECT_TRUE(differs);
 }
 
 TEST(FFTFIRFilter, ClearGivesAFreshStartOnBothChannels)

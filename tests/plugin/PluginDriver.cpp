@@ -27,6 +27,20 @@ void PluginDriver::SetParam(int paramIdx, double plainValue)
   mPlug->OnParamChange(paramIdx, iplug::kHost);
 }
 
+StateBytes PluginDriver::SaveState()
+{
+  iplug::IByteChunk chunk;
+  mPlug->SerializeParams(chunk);
+  return {chunk.GetData(), chunk.GetData() + chunk.Size()};
+}
+
+int PluginDriver::RestoreState(const StateBytes& state)
+{
+  iplug::IByteChunk chunk;
+  chunk.PutBytes(state.data(), static_cast<int>(state.size()));
+  return mPlug->UnserializeParams(chunk, 0);
+}
+
 void PluginDriver::Process(double* const* in, double* const* out, int nFrames)
 {
   double* inputs[2] = {in[0], mChannels > 1 ? in[1] : nullptr};

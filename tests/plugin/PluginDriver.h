@@ -6,6 +6,7 @@
 #include "Veltoran.h"
 
 using Signal = std::vector<std::vector<double>>; // one vector of samples per channel
+using StateBytes = std::vector<unsigned char>;    // parameter values as a host stores them
 
 // Drives a Veltoran instance the way a format wrapper does: the initial delivery of every
 // parameter, the set-up at a sample rate, parameter changes before a block, and blocks of a
@@ -24,6 +25,11 @@ public:
   // A plain value delivered as host automation before the next block.
   void SetParam(int paramIdx, double plainValue);
   double Param(int paramIdx) { return mPlug->GetParam(paramIdx)->Value(); }
+
+  // The state a host saves, and its restore as a host's setState brings it: the position after
+  // the values, or -1 when the state is refused.
+  StateBytes SaveState();
+  int RestoreState(const StateBytes& state);
 
   // One block through ProcessBuffers; in and out may be the same buffers.
   void Process(double* const* in, double* const* out, int nFrames);

@@ -71,20 +71,6 @@ const std::vector<PresetDef>& Presets()
   return presets;
 }
 
-std::vector<unsigned char> Serialize(Veltoran& plug)
-{
-  iplug::IByteChunk chunk;
-  EXPECT_TRUE(plug.SerializeParams(chunk));
-  return {chunk.GetData(), chunk.GetData() + chunk.Size()};
-}
-
-iplug::IByteChunk ChunkOf(const std::vector<unsigned char>& bytes)
-{
-  iplug::IByteChunk chunk;
-  chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
-  return chunk;
-}
-
 } // namespace
 
 TEST(VeltoranParams, TableAsHostsSeeIt)
@@ -165,12 +151,12 @@ TEST(VeltoranState, SerialisationRoundTripIsByteIdentical)
   source.SetParam(kAheadHigh50, -33.3);
   source.SetParam(kMode, kModeSide);
   source.SetParam(kDry, -7.5);
-  const std::vector<unsigned char> bytes = Serialize(source.Plug());
+  const StateBytes bytes = source.SaveState();
   ASSERT_EQ(bytes.size(), kNumParams * sizeof(double));
 
   PluginDriver target;
-  EXPECT_EQ(target.Plug().UnserializeParams(ChunkOf(bytes), 0), static_cast<int>(bytes.size()));
-  EXPECT_EQ(Serialize(target.Plug()), bytes);
+  EXPECT_EQ(target.RestoreState(bytes), static_cast<int>(bytes.size()));
+  EXPECT_EQ(target.SaveState(), bytes);
   EXPECT_EQ(target.Param(kMode), kModeSide);
 }
 
@@ -178,35 +164,35 @@ TEST(VeltoranState, BadBlobsAreRefusedAndChangeNothing)
 {
   PluginDriver source;
   source.SetParam(kFreq, 432.);
-  const std::vector<unsigned char> good = Serialize(source.Plug());
+  const StateBytes good = source.SaveState();
 
-  std::vector<unsigned char> truncated(good.begin(), good.end() - 1);
-  std::vector<unsigned char> notANumber = good;
+  StateBytes truncated(good.begin(), good.end() - 1);
+  StateBytes notANumber = good;
   const double nan = std::nan("");
   std::memcpy(notANumber.data() + 8 * kAheadLow15, &nan, sizeof nan);
-  const std::vector<unsigned char> garbage(good.size(), 0xFF); // every double a NaN
+  const StateBytes garbage(good.size(), 0xFF); // every double a NaN
 
-  for (const auto& blob : {std::vector<unsigned char>{}, truncated, notANumber, garbage})
+  for (const auto& blob : {StateBytes{}, truncated, notANumber, garbage})
   {
     PluginDriver target;
     target.SetParam(kWet, -12.);
-    const std::vector<unsigned char> before = Serialize(target.Plug());
-    EXPECT_EQ(target.Plug().UnserializeParams(ChunkOf(blob), 0), -1) << blob.size() << " bytes";
-    EXPECT_EQ(Serialize(target.Plug()), before);
+    const StateBytes before = target.SaveState();
+    EXPECT_EQ(target.RestoreState(blob), -1) << blob.size() << " bytes";
+    EXPECT_EQ(target.SaveState(), before);
   }
 }
 
 TEST(VeltoranState, RestoredSoloConflictIsResolved)
 {
   PluginDriver source;
-  std::vector<unsigned char> bytes = Serialize(source.Plug());
+  StateBytes bytes = source.SaveState();
   const double on = 1., split = 1.;
   std::memcpy(bytes.data() + 8 * kSoloL, &on, sizeof on);
   std::memcpy(bytes.data() + 8 * kSoloH, &on, sizeof on);
   std::memcpy(bytes.data() + 8 * kSplitBand, &split, sizeof split);
 
   PluginDriver target;
-  ASSERT_GT(target.Plug().UnserializeParams(ChunkOf(bytes), 0), 0);
+  ASSERT_GT(target.RestoreState(bytes), 0);
   EXPECT_EQ(target.Param(kSoloL), 1.);
   EXPECT_EQ(target.Param(kSoloH), 0.);
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "FFTFIRFilter.h"
+#include "FIRDelayComp2.h"
 #include "PluginDriver.h"
 
 namespace
@@ -321,20 +323,67 @@ TEST(VeltoranProcessing, IOTrimScalesDryAndWet)
   }
 }
 
+namespace
+{
+
+// The mono path built from the crossover and the delay line alone: split at the default
+// 1000 Hz, both bands through a ring of 2206 frames (44.1 kHz), the high band highLead frames
+// ahead, summed at unit gains.
+Signal MonoSplitAt44k(const Signal& in, int highLead)
+{
+  constexpr int kRing = 2206;
+  FFTFIRFilter crossover;
+  crossover.SetUpFilter(4096, 1000.f, 60.f, 44100.f);
+  FIRDelayComp2 latencyDelay;
+  latencyDelay.SetUpDelay(crossover.GetLatency());
+  const size_t frames = in[0].size();
+  std::vector<float> low(frames), high(frames);
+  for (size_t t = 0; t < frames; ++t)
+  {
+    const float x = static_cast<float>(in[0][t]);
+    float delayed = 0.f, unused = 0.f;
+    crossover.Process1(x, low[t]);
+    latencyDelay.Process2(x, 0.f, delayed, unused);
+    high[t] = delayed - low[t];
+  }
+  Signal out = Silence(1, static_cast<int>(frames));
+  for (size_t t = kRing; t < frames; ++t)
+    out[0][t] = low[t - kRing] + high[t - kRing + highLead];
+  return out;
+}
+
+} // namespace
+
 TEST(VeltoranProcessing, MonoInstanceProcessesTheOneChannel)
 {
   PluginDriver host(44100., 1);
-  host.SetParam(kMode, kModeSide); // ignored: a mono block forces Normal
+  host.SetParam(kMode, kModeSide); // ignored: a mono block is processed as Normal
   host.SetParam(kSplitBand, 1);
   host.SetParam(kHighsRange, 0);
-  host.SetParam(kAheadHigh15, -1.);
+  host.SetParam(kAheadHigh15, -1.); // 44 samples
   const Signal in = MakeNoise(1, 12000);
-  const Signal out = host.Render(in, 512);
-  PluginDriver reference(44100., 1);
-  reference.SetParam(kSplitBand, 1);
-  reference.SetParam(kHighsRange, 0);
-  reference.SetParam(kAheadHigh15, -1.);
-  EXPECT_EQ(out, reference.Render(in, 512));
+  EXPECT_EQ(host.Render(in, 512), MonoSplitAt44k(in, 44));
+}
+
+// Mono blocks leave the Mode parameter alone: when the second channel comes back, the mode
+// the host set is in force again without being delivered anew.
+TEST(VeltoranProcessing, ModeHoldsAgainAfterMonoBlocks)
+{
+  PluginDriver host(44100.);
+  host.SetParam(kMode, kModeLeft);
+  host.SetParam(kLowsRange, 0);
+  host.SetParam(kAheadLow15, -10.); // 441 samples
+  Signal in = MakeNoise(2, 30000);
+  Signal out = Silence(2, 30000);
+  for (int start = 0; start < 30000; start += 500)
+  {
+    host.Plug().SetChannelConnections(iplug::kOutput, 1, 1, start >= 10000);
+    double* ins[2] = {in[0].data() + start, in[1].data() + start};
+    double* outs[2] = {out[0].data() + start, out[1].data() + start};
+    host.Process(ins, outs, 500);
+  }
+  EXPECT_TRUE(IsDelayed(out, 0, in, 0, 5278 - 441, 10000 + 5278));
+  EXPECT_TRUE(IsDelayed(out, 1, in, 1, 5278, 10000 + 5278));
 }
 
 TEST(VeltoranProcessing, InPlaceBuffersGiveTheSameOutput)
@@ -455,6 +504,56 @@ TEST(VeltoranProcessing, OutputDoesNotDependOnTheBlockSize)
   {
     SCOPED_TRACE(blockSize);
     EXPECT_EQ(render(blockSize), reference);
+  }
+}
+
+// Frequency changes under signal, several of them in one transform block among them: the
+// crossover is redesigned right before the transform that uses it, from the latest frequency,
+// so every block size that delivers the changes within the same transform block gives the same
+// output. Changes take effect at the start of the host block that carries them.
+TEST(VeltoranProcessing, FrequencyChangesUnderSignalDoNotDependOnTheBlockSize)
+{
+  constexpr int kTransformBlock = 2048; // half of the 4096-point transform at 48 kHz
+  constexpr int kFrames = 16 * kTransformBlock;
+  struct Change
+  {
+    int frame;
+    double freq;
+  };
+  const Change changes[] = {
+    {0, 700.}, {8 * 1024 + 600, 2500.}, {8 * 1024 + 1900, 1200.}, {16 * 1024 + 1000, 150.},
+    {24 * 1024 + 1800, 5000.},
+  };
+  Signal in = MakeNoise(2, kFrames, 5);
+
+  auto render = [&](int blockSize, bool withChanges) {
+    PluginDriver host(48000.);
+    host.SetParam(kSplitBand, 1);
+    host.SetParam(kSoloL, 1); // the low band alone shows the kernel in use
+    Signal out = Silence(2, kFrames);
+    for (int start = 0; start < kFrames; start += blockSize)
+    {
+      const int n = std::min(blockSize, kFrames - start);
+      for (const Change& c : changes)
+        if (withChanges && c.frame >= start && c.frame < start + n)
+        {
+          // The premise: this block size delivers the change within its transform block.
+          EXPECT_EQ(start / kTransformBlock, c.frame / kTransformBlock) << blockSize;
+          host.SetParam(kFreq, c.freq);
+        }
+      double* ins[2] = {in[0].data() + start, in[1].data() + start};
+      double* outs[2] = {out[0].data() + start, out[1].data() + start};
+      host.Process(ins, outs, n);
+    }
+    return out;
+  };
+
+  const Signal reference = render(4096, true);
+  EXPECT_NE(reference, render(4096, false)) << "the changes must be audible";
+  for (int blockSize : {1, 32, 511})
+  {
+    SCOPED_TRACE(blockSize);
+    EXPECT_EQ(render(blockSize, true), reference);
   }
 }
 
