@@ -47,4 +47,14 @@ constexpr int kVST3ClassFlags = 2;
 constexpr const char* kVST3Url = "https://veltoran.invalid";
 constexpr const char* kVST3Email = "support@veltoran.invalid";
 
+// The AAX library's description. Plug-in names, one per line:
+constexpr const char* kAAXNames = "Veltoran\nVeltoran";
+// One native and one AudioSuite type id per channel configuration of kChannelIO, in order.
+constexpr int kAAXNativeIDs[] = {FourCC("IEF1"), FourCC("IEF2")};
+constexpr int kAAXAudioSuiteIDs[] = {FourCC("IEA1"), FourCC("IEA2")};
+constexpr const char* kAAXMidiNodeName = "Veltoran Midi";
+constexpr const char* kAAXEffectID = "com.Dalvimore.aax.Veltoran";
+// The manufacturer name that the AAX host is given: the characters of the manufacturer id.
+constexpr const char* kAAXMfrName = "Wqno";
+
 } // namespace veltoran::config
