@@ -18,8 +18,8 @@ enum AAX_EStemFormat : int32_t
 
 constexpr AAX_EStemFormat AAX_StemFormat(int16_t layoutIndex, uint16_t channels)
 {
-  return static_cast<AAX_EStemFormat>(
-    static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(layoutIndex)) << 16) | channels));
+  const uint32_t layout = static_cast<uint16_t>(layoutIndex);
+  return static_cast<AAX_EStemFormat>(static_cast<int32_t>((layout << 16) | channels));
 }
 
 constexpr int AAX_StemFormatChannelCount(AAX_EStemFormat format)

@@ -85,7 +85,8 @@ void IPlugAAX::RenderAudio(void* const* const contexts[], int32_t nContexts)
   for (int32_t i = 0; contexts && i < nContexts; ++i)
   {
     void* const* fields = contexts[i];
-    const auto* ppInstance = fields ? static_cast<IPlugAAX* const*>(fields[kFieldInstance]) : nullptr;
+    const auto* ppInstance =
+      fields ? static_cast<IPlugAAX* const*>(fields[kFieldInstance]) : nullptr;
     if (ppInstance && *ppInstance)
       (*ppInstance)->Render(fields);
   }

@@ -19,8 +19,8 @@ void DeclareMIDINodes(AAX_IComponentDescriptor& component, const AAXSetupInfo& s
   if (setupInfo.mNeedsInputMIDI)
     err = component.AddMIDINode(IPlugAAX::kFieldInputMIDI, AAX_eMIDINodeType_LocalInput,
                                 setupInfo.mInputMIDINodeName, setupInfo.mInputMIDIChannelMask);
-  const int nAdditional =
-    std::clamp(static_cast<int>(setupInfo.mNumAdditionalInputMIDINodes), 0, kMaxAdditionalMIDINodes);
+  const int nAdditional = std::clamp(static_cast<int>(setupInfo.mNumAdditionalInputMIDINodes), 0,
+                                     kMaxAdditionalMIDINodes);
   for (int i = 0; i < nAdditional; ++i)
     err = component.AddMIDINode(IPlugAAX::kFieldAdditionalInputMIDI + i,
                                 AAX_eMIDINodeType_LocalInput, setupInfo.mInputMIDINodeName,

@@ -91,9 +91,9 @@ TEST(VeltoranAAXDescription, NoEffectDescriptorDescribesNothing) {
   host.Log().Fail("collection.NewDescriptor", -1);
   EXPECT_EQ(ACFRegisterPlugin(&host), AAX_ERROR_NULL_OBJECT);
   EXPECT_EQ(host.Log().Lines(),
-            (std::vector<std::string>{
-                "collection.NewDescriptor()",
-                "services.Trace(AAXRegisterPlugin exception caught: AAX_ERROR_NULL_OBJECT (-20004))"}));
+            (std::vector<std::string>{"collection.NewDescriptor()",
+                                      "services.Trace(AAXRegisterPlugin exception caught: "
+                                      "AAX_ERROR_NULL_OBJECT (-20004))"}));
 
   // A host object without a collection, or none at all.
   EXPECT_EQ(DescribeAAXEffects(nullptr), AAX_ERROR_NULL_OBJECT);
@@ -168,7 +168,8 @@ TEST(VeltoranAAXDescription, AFailingCallInsideAComponentEndsTheRegistration) {
   const std::vector<std::string>& lines = host.Log().Lines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 3], "properties1.AddProperty(56, 0)");
-  EXPECT_EQ(lines[lines.size() - 2], "services.Trace(AAX_CheckedResult - throwing AAX result -20006)");
+  EXPECT_EQ(lines[lines.size() - 2],
+            "services.Trace(AAX_CheckedResult - throwing AAX result -20006)");
   EXPECT_EQ(lines.back(), "services.Trace(AAXRegisterPlugin exception caught: AAX result -20006)");
   EXPECT_TRUE(host.Collection().Effects().empty());
   EXPECT_TRUE(host.AllReleased());

@@ -6,9 +6,16 @@
 #include <vector>
 
 #include "AAX_Enums.h"
-#include "IPlugAAX.h"
 
 namespace aaxtest {
+
+// The render context fields that the framework declares (IPlugAAX::ERenderField), as a host
+// sees them.
+constexpr int kAudioInField = 0;
+constexpr int kAudioOutField = 1;
+constexpr int kBufferLengthField = 2;
+constexpr int kInstanceField = 3;
+constexpr int kTransportField = 22;
 
 // A four-character code as the log prints it (the property's decimal value).
 inline std::string FourCCValue(const char (&code)[5]) {
@@ -23,21 +30,28 @@ inline std::string Property(const std::string& map, int property, const std::str
   return map + ".AddProperty(" + std::to_string(property) + ", " + value + ")";
 }
 
+// The making of component n (1, 2, ...) of effect1 and the fields that every component has.
+inline std::vector<std::string> ExpectedComponentFields(int n) {
+  const std::string component = "component" + std::to_string(n);
+  return {
+      "effect1.NewComponentDescriptor() -> " + component,
+      component + ".AddAudioIn(" + std::to_string(kAudioInField) + ")",
+      component + ".AddAudioOut(" + std::to_string(kAudioOutField) + ")",
+      component + ".AddAudioBufferLength(" + std::to_string(kBufferLengthField) + ")",
+      component + ".AddDataInPort(" + std::to_string(kInstanceField) + ", 8)",
+  };
+}
+
 // Component n (1, 2, ...) of the description, for one channel configuration.
 inline std::vector<std::string> ExpectedComponent(int n, AAX_EStemFormat stemFormat,
                                                   const char (&nativeID)[5],
                                                   const char (&audioSuiteID)[5]) {
-  using iplug::IPlugAAX;
   const std::string component = "component" + std::to_string(n);
   const std::string map = "properties" + std::to_string(n);
   const std::string stem = std::to_string(stemFormat);
-  return {
-      "effect1.NewComponentDescriptor() -> " + component,
-      component + ".AddAudioIn(" + std::to_string(IPlugAAX::kFieldAudioIn) + ")",
-      component + ".AddAudioOut(" + std::to_string(IPlugAAX::kFieldAudioOut) + ")",
-      component + ".AddAudioBufferLength(" + std::to_string(IPlugAAX::kFieldBufferLength) + ")",
-      component + ".AddDataInPort(" + std::to_string(IPlugAAX::kFieldInstance) + ", 8)",
-      component + ".AddMIDINode(" + std::to_string(IPlugAAX::kFieldTransport) + ", " +
+  std::vector<std::string> lines = ExpectedComponentFields(n);
+  lines.insert(lines.end(), {
+      component + ".AddMIDINode(" + std::to_string(kTransportField) + ", " +
           std::to_string(AAX_eMIDINodeType_Transport) + ", Transport, 65535)",
       component + ".NewPropertyMap() -> " + map,
       Property(map, 56, "0"),
@@ -52,7 +66,8 @@ inline std::vector<std::string> ExpectedComponent(int n, AAX_EStemFormat stemFor
       Property(map, 14, FourCCValue(audioSuiteID)),
       component + ".AddProcessProc(" + map + ")",
       "effect1.AddComponent(" + component + ")",
-  };
+  });
+  return lines;
 }
 
 inline std::vector<std::string> ExpectedVeltoranDescription() {

@@ -21,6 +21,12 @@ using aaxtest::FourCCValue;
 using aaxtest::Property;
 using iplug::IPlugAAX;
 
+static_assert(aaxtest::kAudioInField == IPlugAAX::kFieldAudioIn &&
+              aaxtest::kAudioOutField == IPlugAAX::kFieldAudioOut &&
+              aaxtest::kBufferLengthField == IPlugAAX::kFieldBufferLength &&
+              aaxtest::kInstanceField == IPlugAAX::kFieldInstance &&
+              aaxtest::kTransportField == IPlugAAX::kFieldTransport);
+
 namespace {
 
 iplug::IOConfig ConfigWithBuses(int nIn, int nOut) {
@@ -88,12 +94,8 @@ TEST_F(DescribeComponentTest, DefaultRecordDeclaresTheFixedFieldsAndProperties) 
   EXPECT_EQ(iplug::DescribeAAXComponent(*mEffect, setupInfo), AAX_SUCCESS);
 
   const std::string none = FourCCValue("none");
-  const std::vector<std::string> expected = {
-      "effect1.NewComponentDescriptor() -> component1",
-      "component1.AddAudioIn(0)",
-      "component1.AddAudioOut(1)",
-      "component1.AddAudioBufferLength(2)",
-      "component1.AddDataInPort(3, 8)",
+  std::vector<std::string> expected = aaxtest::ExpectedComponentFields(1);
+  expected.insert(expected.end(), {
       "component1.NewPropertyMap() -> properties1",
       Property("properties1", 56, "0"),
       Property("properties1", 51, "1"),
@@ -105,7 +107,7 @@ TEST_F(DescribeComponentTest, DefaultRecordDeclaresTheFixedFieldsAndProperties) 
       Property("properties1", 13, none),
       "component1.AddProcessProc(properties1)",
       "effect1.AddComponent(component1)",
-  };
+  });
   EXPECT_EQ(Lines(), expected);
 }
 
@@ -143,12 +145,8 @@ TEST_F(DescribeComponentTest, EveryRequestOfTheRecordIsDeclaredInItsPlace) {
   EXPECT_EQ(iplug::DescribeAAXComponent(*mEffect, setupInfo), AAX_SUCCESS);
 
   auto field = [](int index) { return std::to_string(index); };
-  const std::vector<std::string> expected = {
-      "effect1.NewComponentDescriptor() -> component1",
-      "component1.AddAudioIn(0)",
-      "component1.AddAudioOut(1)",
-      "component1.AddAudioBufferLength(2)",
-      "component1.AddDataInPort(3, 8)",
+  std::vector<std::string> expected = aaxtest::ExpectedComponentFields(1);
+  expected.insert(expected.end(), {
       "component1.AddMIDINode(" + field(IPlugAAX::kFieldGlobalMIDI) + ", 2, GlobalMIDI, 65535)",
       "component1.AddMIDINode(" + field(IPlugAAX::kFieldInputMIDI) + ", 0, In, 3)",
       "component1.AddMIDINode(" + field(IPlugAAX::kFieldAdditionalInputMIDI) + ", 0, In, 3)",
@@ -177,7 +175,7 @@ TEST_F(DescribeComponentTest, EveryRequestOfTheRecordIsDeclaredInItsPlace) {
       Property("properties1", 304, "0"),
       "component1.AddProcessProc(properties1)",
       "effect1.AddComponent(component1)",
-  };
+  });
   EXPECT_EQ(Lines(), expected);
 }
 
@@ -229,7 +227,6 @@ TEST_F(DescribeComponentTest, AFailingHostCallIsLoggedAndThrownAtOnce) {
       {"component.AddProcessProc", -11, -11, "component1.AddProcessProc(properties1)"},
       {"effect.AddComponent", -12, -12, "effect1.AddComponent(component1)"},
   };
-  ASSERT_EQ(IPlugAAX::kFieldTransport, 22);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     aaxhost::RecordingHost host;
@@ -421,6 +418,7 @@ TEST_F(AAXInstanceTest, AMonoInstanceRendersItsOneChannel) {
   for (size_t i = 0; i < 64; ++i) {
     EXPECT_EQ(out[0][i], in[0][i] * 2.f);
   }
+  mInstance->Uninitialize();  // before the controller goes
 }
 
 TEST_F(AAXInstanceTest, ContextsLeadNowhereBeforeInitialize) {

@@ -82,12 +82,7 @@ AAX_Result RecordingComponentDescriptor::AddAuxOutputStem(AAX_EStemFormat format
 }
 
 IACFUnknown* RecordingComponentDescriptor::NewPropertyMap() {
-  if (Record("NewPropertyMap") != AAX_SUCCESS) {
-    return nullptr;
-  }
-  RecordingPropertyMap* map = mPropertyMaps.Add(std::make_unique<RecordingPropertyMap>(Log()));
-  Log().Amend(" -> " + map->Label());
-  return map;
+  return RecordNew("NewPropertyMap", mPropertyMaps);
 }
 
 AAX_Result RecordingComponentDescriptor::AddProcessProc(AAX_CRenderProc renderProc,
@@ -102,13 +97,7 @@ AAX_Result RecordingComponentDescriptor::AddProcessProc(AAX_CRenderProc renderPr
 }
 
 IACFUnknown* RecordingEffectDescriptor::NewComponentDescriptor() {
-  if (Record("NewComponentDescriptor") != AAX_SUCCESS) {
-    return nullptr;
-  }
-  RecordingComponentDescriptor* component =
-      mComponents.Add(std::make_unique<RecordingComponentDescriptor>(Log()));
-  Log().Amend(" -> " + component->Label());
-  return component;
+  return RecordNew("NewComponentDescriptor", mComponents);
 }
 
 AAX_Result RecordingEffectDescriptor::AddComponent(IACFUnknown* component) {
@@ -146,13 +135,7 @@ AAX_CProcPtr RecordingEffectDescriptor::ProcPtr(AAX_CProcPtrID procID) const {
 }
 
 IACFUnknown* RecordingCollection::NewDescriptor() {
-  if (Record("NewDescriptor") != AAX_SUCCESS) {
-    return nullptr;
-  }
-  RecordingEffectDescriptor* effect =
-      mDescriptors.Add(std::make_unique<RecordingEffectDescriptor>(Log()));
-  Log().Amend(" -> " + effect->Label());
-  return effect;
+  return RecordNew("NewDescriptor", mDescriptors);
 }
 
 AAX_Result RecordingCollection::AddEffect(const char* effectID, IACFUnknown* effectDescriptor) {
@@ -232,7 +215,9 @@ bool RecordingHost::AllReleased() const {
 
 RecordingController::RecordingController(CallLog& log, float sampleRate,
                                          AAX_EStemFormat inputFormat, AAX_EStemFormat outputFormat)
-    : Recorded(log, "controller", false), mSampleRate(sampleRate), mFormats{inputFormat, outputFormat} {}
+    : Recorded(log, "controller", false),
+      mSampleRate(sampleRate),
+      mFormats{inputFormat, outputFormat} {}
 
 AAX_Result RecordingController::GetSampleRate(float* pSampleRate) {
   *pSampleRate = mSampleRate;
@@ -259,7 +244,8 @@ AAX_Result RecordingController::SetSignalLatency(int32_t samples) {
 
 AAX_Result RecordingController::PostPacket(AAX_CFieldIndex field, const void* pData,
                                            uint32_t size) {
-  const AAX_Result result = Record("PostPacket", Args({std::to_string(field), std::to_string(size)}));
+  const AAX_Result result =
+      Record("PostPacket", Args({std::to_string(field), std::to_string(size)}));
   if (result == AAX_SUCCESS) {
     const auto* bytes = static_cast<const uint8_t*>(pData);
     mPackets[field].assign(bytes, bytes + size);

@@ -46,6 +46,29 @@ private:
   std::map<std::string, int> mCounts;
 };
 
+// Owns the objects that a recorded object makes, finds them by the pointer that the plug-in
+// hands back, and checks that nothing else holds them any more.
+template <class T>
+class Made {
+public:
+  T* Add(std::unique_ptr<T> object) {
+    mObjects.push_back(std::move(object));
+    return mObjects.back().get();
+  }
+  T* Find(const IACFUnknown* object) const {
+    for (const std::unique_ptr<T>& owned : mObjects) {
+      if (object != nullptr && static_cast<const IACFUnknown*>(owned.get()) == object) {
+        return owned.get();
+      }
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<T>>& All() const { return mObjects; }
+
+private:
+  std::vector<std::unique_ptr<T>> mObjects;
+};
+
 // The IACFUnknown part of a recorded object: answers for IACFUnknown and Interface and counts
 // references, but never deletes itself: its owner does.
 template <class Interface>
@@ -79,37 +102,23 @@ protected:
     mLog.Add(mLabel + "." + method + "(" + args + ")");
     return mLog.ResultFor(mKind + "." + method);
   }
-  CallLog& Log() const { return mLog; }
-  const std::string& Kind() const { return mKind; }
+  // A New... call: records it and, unless it is to fail, makes a T owned by made and logs
+  // its label (" -> effect1"). nullptr for a failing call.
+  template <class T>
+  IACFUnknown* RecordNew(const std::string& method, Made<T>& made) {
+    if (Record(method) != AAX_SUCCESS) {
+      return nullptr;
+    }
+    T* object = made.Add(std::make_unique<T>(mLog));
+    mLog.Amend(" -> " + object->Label());
+    return object;
+  }
 
 private:
   CallLog& mLog;
   std::string mKind;
   std::string mLabel;
   uint32_t mRefCount = 1;
-};
-
-// Owns the objects that a recorded object makes, finds them by the pointer that the plug-in
-// hands back, and checks that nothing else holds them any more.
-template <class T>
-class Made {
-public:
-  T* Add(std::unique_ptr<T> object) {
-    mObjects.push_back(std::move(object));
-    return mObjects.back().get();
-  }
-  T* Find(const IACFUnknown* object) const {
-    for (const std::unique_ptr<T>& owned : mObjects) {
-      if (object != nullptr && static_cast<const IACFUnknown*>(owned.get()) == object) {
-        return owned.get();
-      }
-    }
-    return nullptr;
-  }
-  const std::vector<std::unique_ptr<T>>& All() const { return mObjects; }
-
-private:
-  std::vector<std::unique_ptr<T>> mObjects;
 };
 
 class RecordingPropertyMap : public Recorded<AAX_IACFPropertyMap> {
