@@ -4,7 +4,7 @@
 
 #include "FFTFIRFilter.h"
 #include "FIRDelayComp2.h"
-#include "IPlugVST3.h"
+#include "IPlug_include_in_plug_hdr.h"
 #include "VeltoranParams.h"
 
 // Frames of each band delay ring: 50 ms at the highest sample rate (192 kHz), plus one.
@@ -18,13 +18,13 @@ constexpr int kMaxRingLength = 9601;
 // block), on the user-interface thread (editor edits) and on the thread that restores state.
 // No lock is taken: every derived member is one aligned float, int or byte written with a
 // plain store, so a block may see one change before another, never a torn value.
-class Veltoran final : public iplug::IPlugVST3
+class Veltoran final : public iplug::IPlugFormatBase
 {
 public:
   explicit Veltoran(const iplug::InstanceInfo& info);
   ~Veltoran() override;
 
-  using iplug::IPlugVST3::OnParamChange;
+  using iplug::IPlugFormatBase::OnParamChange;
   void OnParamChange(int paramIdx) override;
   void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
   void OnReset() override;

@@ -27,6 +27,13 @@ constexpr int kUniqueID = FourCC("zKfe");
 constexpr int kMfrID = FourCC("Wqno");
 
 constexpr const char* kVST3BundleID = "com.Dalvimore.vst3.Veltoran";
+// The configuration record's bundle identifier: the VST3 bundle's; an AAX plug-in is a library
+// without one.
+#if defined(AAX_API)
+constexpr const char* kBundleID = "";
+#else
+constexpr const char* kBundleID = kVST3BundleID;
+#endif
 
 constexpr int kNumPresets = 14;
 
