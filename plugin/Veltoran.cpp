@@ -26,7 +26,7 @@ iplug::Config MakeConfig()
                        cfg::kProductName, cfg::kMfrName, cfg::kVersion, cfg::kUniqueID,
                        cfg::kMfrID, 0, false, false, false, false, 0, true, cfg::kEditorWidth,
                        cfg::kEditorHeight, cfg::kEditorMinWidth, cfg::kEditorMaxWidth,
-                       cfg::kEditorMinHeight, cfg::kEditorMaxHeight, false, cfg::kVST3BundleID);
+                       cfg::kEditorMinHeight, cfg::kEditorMaxHeight, false, cfg::kBundleID);
 }
 
 // Linear gain of a level in dB, in single precision throughout.
@@ -98,7 +98,7 @@ int RingPosition(int delay, int writePos, int ringLength)
 } // namespace
 
 Veltoran::Veltoran(const iplug::InstanceInfo& info)
-: iplug::IPlugVST3(info, MakeConfig())
+: iplug::IPlugFormatBase(info, MakeConfig())
 {
   InitParameters();
   mCrossover = std::make_unique<FFTFIRFilter>();

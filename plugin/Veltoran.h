@@ -5,7 +5,7 @@
 
 #include "FFTFIRFilter.h"
 #include "FIRDelayComp2.h"
-#include "IPlugVST3.h"
+#include "IPlug_include_in_plug_hdr.h"
 #include "VeltoranParams.h"
 
 // Frames of each band delay ring: 50 ms at the highest sample rate (192 kHz), plus one.
@@ -21,13 +21,13 @@ constexpr int kMaxRingLength = 9601;
 // more than one thread touches is an atomic, relaxed where order does not matter, so a block
 // may see one change before another but never a torn value. A frequency change is a request
 // that the audio thread consumes with an exchange right before the transform that uses it.
-class Veltoran final : public iplug::IPlugVST3
+class Veltoran final : public iplug::IPlugFormatBase
 {
 public:
   explicit Veltoran(const iplug::InstanceInfo& info);
   ~Veltoran() override;
 
-  using iplug::IPlugVST3::OnParamChange;
+  using iplug::IPlugFormatBase::OnParamChange;
   void OnParamChange(int paramIdx) override;
   void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
   void OnReset() override;

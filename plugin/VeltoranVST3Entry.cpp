@@ -1,12 +1,10 @@
-// The VST3 module's face to a host: module hooks, the exported factory entry and the one
-// routine that creates plug-in objects.
+// The VST3 module's face to a host: module hooks and the exported factory entry.
 
 #include <mutex>
 
 #include "IPlug_include_in_plug_src.h"
 #include "Veltoran.h"
 #include "VeltoranConfig.h"
-#include "WDL_Mutex.h"
 #include "pluginterfaces/ivstaudioprocessor.h"
 #include "sdk/CPluginFactory.h"
 #include "sdk/FUID.h"
@@ -23,19 +21,6 @@ bool DeinitModule()
 {
   return true;
 }
-
-namespace iplug
-{
-
-// Every instance of either format is built here, one at a time.
-IPlugAPIBase* MakePlug(const InstanceInfo& info)
-{
-  static WDL_Mutex sCreationLock;
-  WDL_MutexLock lock(&sCreationLock);
-  return new Veltoran(info);
-}
-
-} // namespace iplug
 
 namespace
 {

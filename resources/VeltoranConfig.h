@@ -27,6 +27,13 @@ constexpr int kUniqueID = FourCC("zKfe");
 constexpr int kMfrID = FourCC("Wqno");
 
 constexpr const char* kVST3BundleID = "com.Dalvimore.vst3.Veltoran";
+// The configuration record's bundle identifier: the VST3 bundle's; an AAX plug-in is a library
+// without one.
+#if defined(AAX_API)
+constexpr const char* kBundleID = "";
+#else
+constexpr const char* kBundleID = kVST3BundleID;
+#endif
 
 constexpr int kNumPresets = 14;
 
@@ -46,5 +53,15 @@ constexpr const char* kVST3SdkVersion = "VST 3.7.2";
 constexpr int kVST3ClassFlags = 2;
 constexpr const char* kVST3Url = "https://veltoran.invalid";
 constexpr const char* kVST3Email = "support@veltoran.invalid";
+
+// The AAX library's description. Plug-in names, one per line:
+constexpr const char* kAAXNames = "Veltoran\nVeltoran";
+// One native and one AudioSuite type id per channel configuration of kChannelIO, in order.
+constexpr int kAAXNativeIDs[] = {FourCC("IEF1"), FourCC("IEF2")};
+constexpr int kAAXAudioSuiteIDs[] = {FourCC("IEA1"), FourCC("IEA2")};
+constexpr const char* kAAXMidiNodeName = "Veltoran Midi";
+constexpr const char* kAAXEffectID = "com.Dalvimore.aax.Veltoran";
+// The manufacturer name that the AAX host is given: the characters of the manufacturer id.
+constexpr const char* kAAXMfrName = "Wqno";
 
 } // namespace veltoran::config

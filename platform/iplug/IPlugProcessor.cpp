@@ -22,7 +22,12 @@ int ChannelRangeEnd(int chIdx, int n, size_t nChannels)
 
 IPlugProcessor::IPlugProcessor(const Config& config) : mLatency(config.mLatency)
 {
-  ParseChannelIO(config.mChannelIOStr.c_str());
+  int totalNInChans = 0;
+  int totalNOutChans = 0;
+  int totalNInBuses = 0;
+  int totalNOutBuses = 0;
+  ParseChannelIOStr(config.mChannelIOStr.c_str(), mIOConfigs, totalNInChans, totalNOutChans,
+                    totalNInBuses, totalNOutBuses);
   for (const ERoute route : {kInput, kOutput})
   {
     const size_t n = static_cast<size_t>(MaxNChannels(route));
@@ -75,19 +80,36 @@ void IPlugProcessor::SetBlockSize(int blockSize)
   }
 }
 
-void IPlugProcessor::ParseChannelIO(const char* channelIOStr)
+int IPlugProcessor::ParseChannelIOStr(const char* IOStr, std::vector<IOConfig>& channelIO,
+                                      int& totalNInChans, int& totalNOutChans,
+                                      int& totalNInBuses, int& totalNOutBuses)
 {
-  std::istringstream tokens(channelIOStr ? channelIOStr : "");
+  channelIO.clear();
+  totalNInChans = totalNOutChans = totalNInBuses = totalNOutBuses = 0;
+  std::istringstream tokens(IOStr ? IOStr : "");
   std::string token;
   while (tokens >> token)
   {
     int nIn = 0;
     int nOut = 0;
     char tail = 0;
-    if (std::sscanf(token.c_str(), "%d-%d%c", &nIn, &nOut, &tail) == 2 && nIn >= 0 &&
-        nOut >= 0)
-      mIOConfigs.push_back({nIn, nOut});
+    if (std::sscanf(token.c_str(), "%d-%d%c", &nIn, &nOut, &tail) != 2 || nIn < 0 || nOut < 0)
+      continue;
+    IOConfig config;
+    config.mNInputs = nIn;
+    config.mNOutputs = nOut;
+    for (const ERoute route : {kInput, kOutput})
+    {
+      if (config.NChans(route) > 0)
+        config.mBusInfo[route].push_back({route, config.NChans(route)});
+    }
+    totalNInChans = std::max(totalNInChans, nIn);
+    totalNOutChans = std::max(totalNOutChans, nOut);
+    totalNInBuses = std::max(totalNInBuses, config.NBuses(kInput));
+    totalNOutBuses = std::max(totalNOutBuses, config.NBuses(kOutput));
+    channelIO.push_back(std::move(config));
   }
+  return static_cast<int>(channelIO.size());
 }
 
 IOConfig IPlugProcessor::GetIOConfig(int idx) const

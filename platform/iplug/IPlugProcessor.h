@@ -9,12 +9,30 @@
 namespace iplug
 {
 
-// One channel configuration of the channel I/O string, e.g. "2-2".
+// One audio bus of a channel configuration.
+struct IBusInfo
+{
+  ERoute mDirection = kInput;
+  int mNChans = 0;
+};
+
+// One channel configuration of the channel I/O string, e.g. "2-2": a side with channels has
+// one bus of that many channels, a side with 0 channels has none.
 struct IOConfig
 {
+  // Channels of all buses of a side.
   int mNInputs = 0;
   int mNOutputs = 0;
+  std::vector<IBusInfo> mBusInfo[2];
+
   int NChans(ERoute route) const { return route == kInput ? mNInputs : mNOutputs; }
+  int NBuses(ERoute route) const { return static_cast<int>(mBusInfo[route].size()); }
+  // nullptr for a bus that does not exist.
+  const IBusInfo* GetBusInfo(ERoute route, int busIdx) const
+  {
+    return busIdx >= 0 && busIdx < NBuses(route) ? &mBusInfo[route][static_cast<size_t>(busIdx)]
+                                                  : nullptr;
+  }
 };
 
 // One audio channel as the host connects it: the connected flag first (set-up thread, read by
@@ -73,8 +91,15 @@ public:
   // Set-up thread: sizes the scratch buffers (allocates). Clamped to 1..kMaxBlockSize.
   void SetBlockSize(int blockSize);
 
-  // Channel configurations parsed from the configuration's channel I/O string: tokens
-  // "inputs-outputs" separated by spaces; malformed tokens are skipped.
+  // Parses a channel I/O string: tokens "inputs-outputs" separated by spaces; malformed tokens
+  // are skipped. Replaces channelIO with the configurations in string order; the totals are
+  // the most channels and buses of each direction that any one configuration has. Returns the
+  // number of configurations.
+  static int ParseChannelIOStr(const char* IOStr, std::vector<IOConfig>& channelIO,
+                               int& totalNInChans, int& totalNOutChans, int& totalNInBuses,
+                               int& totalNOutBuses);
+
+  // The channel configurations of the configuration's channel I/O string.
   int NIOConfigs() const { return static_cast<int>(mIOConfigs.size()); }
   // The idx-th configuration; an empty one for an index out of range.
   IOConfig GetIOConfig(int idx) const;
@@ -103,7 +128,6 @@ public:
   void SetBypassed(bool bypassed) { mBypassed.store(bypassed, std::memory_order_relaxed); }
 
 private:
-  void ParseChannelIO(const char* channelIOStr);
   // Points the channel arrays handed to ProcessBlock at frame offset of each buffer.
   void PrepareChannelPointers(int offset);
 

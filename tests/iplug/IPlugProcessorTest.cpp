@@ -74,6 +74,51 @@ TEST(IPlugProcessorIO, ChannelIOStringsParse)
   EXPECT_EQ(plug.GetIOConfig(2).mNInputs, 0);
 }
 
+TEST(IPlugProcessorIO, ChannelIOStringsGiveBusesAndTotals)
+{
+  struct Case
+  {
+    const char* text;
+    // Per configuration: channels of its input bus and of its output bus, 0 for no bus.
+    std::vector<std::pair<int, int>> buses;
+    int totalNInChans, totalNOutChans, totalNInBuses, totalNOutBuses;
+  };
+  const Case cases[] = {
+    {"1-1 2-2", {{1, 1}, {2, 2}}, 2, 2, 1, 1},
+    {"0-2 1-1", {{0, 2}, {1, 1}}, 1, 2, 1, 1},
+    {"2-0 junk", {{2, 0}}, 2, 0, 1, 0},
+    {"", {}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    std::vector<iplug::IOConfig> configs(3); // replaced, not appended to
+    int totals[4] = {-1, -1, -1, -1};
+    const int n = iplug::IPlugProcessor::ParseChannelIOStr(c.text, configs, totals[0], totals[1],
+                                                          totals[2], totals[3]);
+    ASSERT_EQ(n, static_cast<int>(c.buses.size()));
+    ASSERT_EQ(configs.size(), c.buses.size());
+    for (size_t i = 0; i < configs.size(); ++i)
+    {
+      const int expectedChans[2] = {c.buses[i].first, c.buses[i].second};
+      for (const iplug::ERoute dir : {kInput, kOutput})
+      {
+        const int nChans = expectedChans[dir];
+        ASSERT_EQ(configs[i].NBuses(dir), nChans > 0 ? 1 : 0);
+        EXPECT_EQ(configs[i].GetBusInfo(dir, 1), nullptr);
+        if (nChans == 0)
+          continue;
+        EXPECT_EQ(configs[i].GetBusInfo(dir, 0)->mDirection, dir);
+        EXPECT_EQ(configs[i].GetBusInfo(dir, 0)->mNChans, nChans);
+      }
+    }
+    EXPECT_EQ(totals[0], c.totalNInChans);
+    EXPECT_EQ(totals[1], c.totalNOutChans);
+    EXPECT_EQ(totals[2], c.totalNInBuses);
+    EXPECT_EQ(totals[3], c.totalNOutBuses);
+  }
+}
+
 TEST(IPlugProcessorIO, ConnectionsPerDirection)
 {
   TestPlugin plug;

@@ -5,7 +5,6 @@
 #include <sndfile.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "BundleFixture.h"
+#include "ExportedSymbols.h"
 #include "RenderToolRunner.h"
 
 using namespace Steinberg;
@@ -149,17 +149,8 @@ TEST(VeltoranBundle, CreatesANewObjectForEveryRequest) {
 }
 
 TEST(VeltoranBundle, ExportsOnlyTheThreeEntryPoints) {
-  const std::string command = "nm -D --defined-only --format=posix '" +
-                              std::string(VELTORAN_BINARY_PATH) + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::set<std::string> names;
-  char line[1024];
-  while (std::fgets(line, sizeof(line), pipe) != nullptr) {
-    names.insert(std::string(line).substr(0, std::string(line).find(' ')));
-  }
-  ASSERT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(names, (std::set<std::string>{"GetPluginFactory", "ModuleEntry", "ModuleExit"}));
+  EXPECT_EQ(ExportedSymbols(VELTORAN_BINARY_PATH),
+            (std::set<std::string>{"GetPluginFactory", "ModuleEntry", "ModuleExit"}));
 }
 
 TEST_F(VeltoranBundleTest, AnnouncesItsParametersAsHostsExpectThem) {

@@ -1,0 +1,178 @@
+// The built AAX library, loaded with dlopen and driven through its exported entry points by the
+// recording host, as an AAX host would: registration, then an instance and an editor from the
+// description's procedures. The VST3 bundle of the same build is the reference for the
+// instance's parameters.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AAX_Exports.h"
+#include "AAX_IEffectGUI.h"
+#include "AAX_IEffectParameters.h"
+#include "ExpectedDescription.h"
+#include "ExportedSymbols.h"
+#include "PluginInstance.h"
+#include "PluginModule.h"
+#include "RecordingHost.h"
+
+namespace {
+
+// The library, open for one test; the entry points by name.
+class AAXLibrary {
+public:
+  AAXLibrary() : mHandle(dlopen(VELTORAN_AAX_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+  ~AAXLibrary() {
+    if (mHandle != nullptr) {
+      dlclose(mHandle);
+    }
+  }
+  AAXLibrary(const AAXLibrary&) = delete;
+  AAXLibrary& operator=(const AAXLibrary&) = delete;
+
+  bool IsOpen() const { return mHandle != nullptr; }
+
+  template <class Function>
+  Function* Entry(const char* name) const {
+    return reinterpret_cast<Function*>(dlsym(mHandle, name));
+  }
+
+private:
+  void* mHandle;
+};
+
+// A registered library with the procedures and components that its description gave.
+class VeltoranAAXLibraryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(mLibrary.IsOpen()) << dlerror();
+    ASSERT_EQ(mLibrary.Entry<decltype(ACFStartup)>("ACFStartup")(&mHost), AAX_SUCCESS);
+    ASSERT_EQ(mLibrary.Entry<decltype(ACFRegisterPlugin)>("ACFRegisterPlugin")(&mHost),
+              AAX_SUCCESS);
+    ASSERT_EQ(mHost.Collection().Effects().size(), 1u);
+    mEffect = mHost.Collection().Effects()[0].second;
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(mLibrary.Entry<decltype(ACFCanUnloadNow)>("ACFCanUnloadNow")(&mHost), AAX_SUCCESS);
+    EXPECT_EQ(mLibrary.Entry<decltype(ACFShutdown)>("ACFShutdown")(&mHost), AAX_SUCCESS);
+  }
+
+  AAX_IEffectParameters* CreateInstance() const {
+    auto create = reinterpret_cast<AAX_CreateEffectParametersProc>(
+        mEffect->ProcPtr(AAX_eProcPtrID_CreateEffectParameters));
+    return create != nullptr ? create() : nullptr;
+  }
+
+  AAXLibrary mLibrary;
+  aaxhost::RecordingHost mHost;
+  const aaxhost::RecordingEffectDescriptor* mEffect = nullptr;
+};
+
+}  // namespace
+
+TEST(VeltoranAAXLibraryExports, AreTheSevenEntryPointsOnly) {
+  EXPECT_EQ(ExportedSymbols(VELTORAN_AAX_LIBRARY_PATH),
+            (std::set<std::string>{"ACFCanUnloadNow", "ACFGetClassFactory", "ACFGetSDKVersion",
+                                   "ACFRegisterComponent", "ACFRegisterPlugin", "ACFShutdown",
+                                   "ACFStartup"}));
+}
+
+TEST_F(VeltoranAAXLibraryTest, RegistersTheWholeDescription) {
+  EXPECT_EQ(mHost.Log().Lines(), aaxtest::ExpectedVeltoranDescription());
+  EXPECT_TRUE(mHost.AllReleased());
+
+  uint64_t version = 0;
+  EXPECT_EQ(mLibrary.Entry<decltype(ACFGetSDKVersion)>("ACFGetSDKVersion")(&version), AAX_SUCCESS);
+  EXPECT_EQ(version, kAAX_SDKVersion);
+  EXPECT_EQ(mLibrary.Entry<decltype(ACFGetSDKVersion)>("ACFGetSDKVersion")(nullptr),
+            AAX_ERROR_INVALID_ARGUMENT);
+
+  // Nothing else is registered: no components, no class factories.
+  IACFUnknown* component = &mHost;
+  EXPECT_EQ(mLibrary.Entry<decltype(ACFRegisterComponent)>("ACFRegisterComponent")(&mHost, 0,
+                                                                                  &component),
+            AAX_ERROR_NOT_REGISTERED);
+  EXPECT_EQ(component, nullptr);
+  void* factory = &factory;
+  EXPECT_EQ(mLibrary.Entry<decltype(ACFGetClassFactory)>("ACFGetClassFactory")(
+                &mHost, &IACFUnknown::kIID, &IACFUnknown::kIID, &factory),
+            AAX_ERROR_NOT_REGISTERED);
+  EXPECT_EQ(factory, nullptr);
+}
+
+TEST_F(VeltoranAAXLibraryTest, AnInstanceHasTheParametersOfTheVST3Build) {
+  AAX_IEffectParameters* instance = CreateInstance();
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(mLibrary.Entry<decltype(ACFCanUnloadNow)>("ACFCanUnloadNow")(&mHost), AAX_FALSE);
+
+  const std::string bundle =
+      std::filesystem::path(VELTORAN_VST3_BINARY_PATH).parent_path().parent_path().parent_path();
+  vst3host::PluginModule module(bundle);
+  {
+    vst3host::PluginInstance vst3(module, module.FindAudioEffect().cid);
+    int32_t count = 0;
+    ASSERT_EQ(instance->GetNumberOfParameters(&count), AAX_SUCCESS);
+    EXPECT_EQ(count, 19);
+    // The VST3 build adds the host's bypass switch and the preset list after them.
+    const std::vector<vst3host::ParameterDescription> vst3Parameters = vst3.GetParameters();
+    ASSERT_EQ(vst3Parameters.size(), 21u);
+    for (int32_t i = 0; i < count; ++i) {
+      const vst3host::ParameterDescription& expected = vst3Parameters[static_cast<size_t>(i)];
+      SCOPED_TRACE(expected.title);
+      ASSERT_EQ(expected.id, static_cast<Steinberg::Vst::ParamID>(i));
+      AAX_ParameterInfo info{};
+      ASSERT_EQ(instance->GetParameterInfo(i, &info), AAX_SUCCESS);
+      EXPECT_EQ(info.mName, expected.title);
+      EXPECT_DOUBLE_EQ(info.mMin, vst3.NormalizedToPlain(expected.id, 0.0));
+      EXPECT_DOUBLE_EQ(info.mMax, vst3.NormalizedToPlain(expected.id, 1.0));
+      EXPECT_NEAR(info.mDefault, vst3.NormalizedToPlain(expected.id, expected.defaultNormalized),
+                  1e-9 * (info.mMax - info.mMin));
+    }
+  }
+  EXPECT_EQ(instance->Release(), 0u);
+}
+
+TEST_F(VeltoranAAXLibraryTest, InstancesSetUpAt48kHzRenderSilenceInBothComponents) {
+  ASSERT_EQ(mEffect->Components().size(), 2u);
+  const AAX_EStemFormat formats[] = {AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo};
+  for (size_t c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    const aaxhost::RecordingComponentDescriptor& component = *mEffect->Components()[c];
+    aaxhost::RecordingController controller(mHost.Log(), 48000.f, formats[c], formats[c]);
+    AAX_IEffectParameters* instance = CreateInstance();
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->Initialize(&controller), AAX_SUCCESS);
+    EXPECT_EQ(controller.Latency(), 5473);
+
+    const size_t nChannels = c + 1;
+    std::vector<std::vector<float>> in(nChannels, std::vector<float>(512, 0.f));
+    std::vector<std::vector<float>> out(nChannels, std::vector<float>(512, 5.f));
+    std::vector<float*> inputs;
+    std::vector<float*> outputs;
+    for (size_t ch = 0; ch < nChannels; ++ch) {
+      inputs.push_back(in[ch].data());
+      outputs.push_back(out[ch].data());
+    }
+    for (int block = 0; block < 4; ++block) {
+      aaxhost::RenderBlock(component, controller, inputs.data(), outputs.data(), 512);
+      EXPECT_EQ(out, in);
+    }
+    EXPECT_EQ(instance->Uninitialize(), AAX_SUCCESS);
+    EXPECT_EQ(instance->Release(), 0u);
+    EXPECT_EQ(controller.RefCount(), 1u);
+  }
+}
+
+TEST_F(VeltoranAAXLibraryTest, TheEditorObjectIsMadeAndReleased) {
+  auto create = reinterpret_cast<AAX_CreateEffectGUIProc>(
+      mEffect->ProcPtr(AAX_eProcPtrID_CreateEffectGUI));
+  ASSERT_NE(create, nullptr);
+  AAX_IEffectGUI* gui = create();
+  ASSERT_NE(gui, nullptr);
+  EXPECT_EQ(mLibrary.Entry<decltype(ACFCanUnloadNow)>("ACFCanUnloadNow")(&mHost), AAX_FALSE);
+  EXPECT_EQ(gui->Release(), 0u);
+}

@@ -1,0 +1,27 @@
+// A plug-in on the AAX base, built as the AAX library's plug-in class would be, recording the
+// hooks that the framework calls; and the switch that makes MakePlug fail.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "IPlugAAX.h"
+
+class TestAAXPlugin : public iplug::IPlugAAX {
+public:
+  // Two parameters; "1-1 2-2"; the latency it reports at every reset.
+  static constexpr int kLatency = 123;
+
+  explicit TestAAXPlugin(const iplug::InstanceInfo& info);
+
+  void OnParamChange(int paramIdx) override;
+  void OnReset() override;
+  // Writes each input sample times two plus the channel index to the output.
+  void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
+
+  std::vector<std::string> mEvents;
+  std::vector<int> mBlockSizes;
+};
+
+// Set, MakePlug throws instead of making a plug-in.
+extern bool gMakePlugThrows;
