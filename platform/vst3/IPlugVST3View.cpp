@@ -241,11 +241,24 @@ float IPlugVST3View::ScaleForPixels(const EditorSize& size, int pixelWidth, int 
 {
   const double unitsW = double(size.width) * size.screenScale;
   const double unitsH = double(size.height) * size.screenScale;
-  // The scales at which both sides round to the host's pixels, if there are any; else the
-  // scale that keeps the sum of the sides.
+  auto gives = [&](double scale) {
+    return Scaled(size.width, float(scale), size.screenScale) == pixelWidth &&
+           Scaled(size.height, float(scale), size.screenScale) == pixelHeight;
+  };
+  // The scale the editor has or asked for, when it gives the host's size (the host agreed);
+  // else one in hundredths, else any, at which both sides round to the host's pixels; else
+  // the scale that keeps the sum of the sides.
+  double scale = (pixelWidth + pixelHeight) / (unitsW + unitsH);
   const double low = std::max((pixelWidth - 0.5) / unitsW, (pixelHeight - 0.5) / unitsH);
   const double high = std::min((pixelWidth + 0.5) / unitsW, (pixelHeight + 0.5) / unitsH);
-  const double scale = low <= high ? 0.5 * (low + high) : (pixelWidth + pixelHeight) / (unitsW + unitsH);
+  if (gives(size.scale))
+    scale = size.scale;
+  else if (mAskedScale && gives(*mAskedScale))
+    scale = *mAskedScale;
+  else if (const double hundredths = std::round(50.0 * (low + high)) / 100.0; gives(hundredths))
+    scale = hundredths;
+  else if (low <= high)
+    scale = 0.5 * (low + high);
   return std::clamp(static_cast<float>(scale), size.minScale, size.maxScale);
 }
 
@@ -262,18 +275,23 @@ tresult IPlugVST3View::onSize(ViewRect* newSize)
 {
   if (!newSize || newSize->getWidth() <= 0 || newSize->getHeight() <= 0)
     return kInvalidArgument;
-  const EditorSize current = CurrentSize();
+  EditorSize current = CurrentSize();
   if (current.width <= 0 || current.height <= 0)
     return kResultFalse;
-  const float scale = ScaleForPixels(current, newSize->getWidth(), newSize->getHeight());
   IEditorView* pEditor = mAttached ? mPlug.GetEditorView() : nullptr;
   if (!pEditor)
   {
     // Kept for the next opening.
-    mPlug.EditorResizeFromUI(current.width, current.height, scale);
+    mPlug.EditorResizeFromUI(current.width, current.height,
+                             ScaleForPixels(current, newSize->getWidth(), newSize->getHeight()));
     return kResultTrue;
   }
-  pEditor->Resize(current.width, current.height, scale);
+  if (current.screenScale != mContentScale)
+  {
+    pEditor->SetScreenScale(mContentScale);
+    current = pEditor->GetEditorSize();
+  }
+  pEditor->Resize(current.width, current.height, ScaleForPixels(current, newSize->getWidth(), newSize->getHeight()));
   pEditor->OnFrameTimer();
   return kResultTrue;
 }
@@ -309,8 +327,10 @@ void IPlugVST3View::RequestResize(int width, int height, float scale)
   }
   ViewRect rect{0, 0, Scaled(width, scale, current.screenScale),
                 Scaled(height, scale, current.screenScale)};
-  if (rect.getWidth() != current.pixelWidth || rect.getHeight() != current.pixelHeight)
-    mFrame->resizeView(this, &rect);
+  if (rect.getWidth() == current.pixelWidth && rect.getHeight() == current.pixelHeight)
+    return;
+  mAskedScale = scale;
+  mFrame->resizeView(this, &rect);
 }
 
 tresult IPlugVST3View::setContentScaleFactor(ScaleFactor factor)
@@ -323,13 +343,11 @@ tresult IPlugVST3View::setContentScaleFactor(ScaleFactor factor)
   IEditorView* pEditor = mAttached ? mPlug.GetEditorView() : nullptr;
   if (!pEditor)
     return kResultTrue;
-  pEditor->SetScreenScale(factor);
-  if (mFrame)
-  {
-    const EditorSize size = pEditor->GetEditorSize();
-    ViewRect rect{0, 0, size.pixelWidth, size.pixelHeight};
-    mFrame->resizeView(this, &rect);
-  }
+  // The host resizes its window first; onSize then brings the new factor in.
+  const EditorSize size = pEditor->GetEditorSize();
+  ViewRect rect{0, 0, Scaled(size.width, size.scale, factor), Scaled(size.height, size.scale, factor)};
+  if (!mFrame || mFrame->resizeView(this, &rect) != kResultTrue)
+    pEditor->SetScreenScale(factor);
   return kResultTrue;
 }
 

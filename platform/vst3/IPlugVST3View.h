@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 
 #include "IEditorView.h"
 #include "pluginterfaces/gui/iplugview.h"
@@ -83,6 +84,8 @@ private:
   // The host's; not referenced (the host clears it before it goes).
   Steinberg::IPlugFrame* mFrame = nullptr;
   float mContentScale = 1.f;
+  // The draw scale of the last size asked of the host.
+  std::optional<float> mAskedScale;
 
   // From attached to removed.
   bool mAttached = false;
