@@ -8,23 +8,10 @@ cd "$(dirname "$0")"
 ./build.sh
 jobs=$(nproc)
 
-# The window tests open the editor on a virtual X display of their own: an Xvfb on the first
-# free display number, kept for the whole run (-noreset: atoms stay when the last client goes),
-# with the XEmbed atoms interned before any test runs.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1600x1200x24 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do
-  [ -s "$display_file" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$display_file" ]; then
-  echo "test.sh: Xvfb did not start; the window tests need it" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$display_file")"
+# The window tests open the editor on a virtual X display of their own, kept for the whole
+# run, with the XEmbed atoms interned (by the display check) before any test runs.
+source scripts/xvfb.sh
+start_xvfb
 build/tests/window/x11_display_check
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTORAN_SANITIZE=ON >/dev/null

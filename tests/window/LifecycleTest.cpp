@@ -11,6 +11,7 @@
 #include "WindowTestEffect.h"
 
 using namespace Steinberg;
+using vst3host::EditorWindow;
 using vst3host::HandlerCall;
 
 namespace

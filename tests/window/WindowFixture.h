@@ -44,6 +44,6 @@ protected:
   vst3host::RunLoop mRunLoop;
   vst3host::PluginModule mModule;
   std::unique_ptr<vst3host::PluginInstance> mPlugin;
-  EditorWindow mEditor;
+  vst3host::EditorWindow mEditor;
   X11Driver mDriver;
 };

@@ -1,7 +1,7 @@
 // A plug-in's editor opened in a host's X11 window, step by step as the SDK's editor host
 // does: createView("editor"), the platform type, setFrame, attached to the parent window, the
-// parent sized to the view, and the view's window mapped by the host. The test drives the
-// host's run loop itself.
+// parent sized to the view, and the view's window mapped by the host. The caller drives the
+// host's run loop.
 //
 //   RunLoop runLoop;
 //   EditorWindow editor(plugin, runLoop);
@@ -22,11 +22,12 @@
 #include "X11ParentWindow.h"
 #include "pluginterfaces/gui/iplugview.h"
 
-class EditorWindow
-{
-public:
+namespace vst3host {
+
+class EditorWindow {
+ public:
   // The parent window sits at (x, y) of the root window.
-  EditorWindow(vst3host::PluginInstance& plugin, vst3host::RunLoop& runLoop, int x = 0, int y = 0);
+  EditorWindow(PluginInstance& plugin, RunLoop& runLoop, int x = 0, int y = 0);
   // Closes the view if it is open.
   ~EditorWindow();
   EditorWindow(const EditorWindow&) = delete;
@@ -41,8 +42,8 @@ public:
   bool IsOpen() const { return mView != nullptr; }
 
   Steinberg::IPlugView* View() const { return mView; }
-  vst3host::X11ParentWindow& Parent() { return *mParent; }
-  vst3host::PlugFrame& Frame() { return mFrame; }
+  X11ParentWindow& Parent() { return *mParent; }
+  PlugFrame& Frame() { return mFrame; }
   // The view's own window: the parent's child.
   uint32_t ChildXID() const;
   Steinberg::ViewRect GetSize() const;
@@ -51,10 +52,12 @@ public:
   // Runs the host's run loop long enough for events to be handled and a frame drawn.
   void Settle(std::chrono::milliseconds duration = std::chrono::milliseconds(60));
 
-private:
-  vst3host::PluginInstance& mPlugin;
-  vst3host::RunLoop& mRunLoop;
-  vst3host::PlugFrame mFrame;
-  std::unique_ptr<vst3host::X11ParentWindow> mParent;
+ private:
+  PluginInstance& mPlugin;
+  RunLoop& mRunLoop;
+  PlugFrame mFrame;
+  std::unique_ptr<X11ParentWindow> mParent;
   Steinberg::IPlugView* mView = nullptr;
 };
+
+}  // namespace vst3host
