@@ -7,25 +7,14 @@
 #include <string>
 
 #include "HostError.h"
+#include "XcbReply.h"
 
 namespace vst3host {
 
 namespace {
 
-// A reply of XCB that frees itself.
-template <class Reply>
-struct OwnedReply {
-  explicit OwnedReply(Reply* reply) : p(reply) {}
-  ~OwnedReply() { std::free(p); }
-  OwnedReply(const OwnedReply&) = delete;
-  OwnedReply& operator=(const OwnedReply&) = delete;
-  Reply* operator->() const { return p; }
-  explicit operator bool() const { return p != nullptr; }
-  Reply* p;
-};
-
 xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
-  const OwnedReply reply(xcb_intern_atom_reply(
+  const XcbReply reply(xcb_intern_atom_reply(
       connection,
       xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
   return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -110,35 +99,35 @@ std::vector<uint32_t> X11ParentWindow::GetChildren() const {
   if (mX->window == XCB_NONE) {
     return children;
   }
-  const OwnedReply tree(
+  const XcbReply tree(
       xcb_query_tree_reply(mX->connection, xcb_query_tree(mX->connection, mX->window), nullptr));
   if (tree) {
-    const xcb_window_t* first = xcb_query_tree_children(tree.p);
-    children.assign(first, first + xcb_query_tree_children_length(tree.p));
+    const xcb_window_t* first = xcb_query_tree_children(tree.get());
+    children.assign(first, first + xcb_query_tree_children_length(tree.get()));
   }
   return children;
 }
 
 std::optional<std::array<uint32_t, 2>> X11ParentWindow::GetXEmbedInfo(uint32_t window) const {
-  const OwnedReply property(xcb_get_property_reply(
+  const XcbReply property(xcb_get_property_reply(
       mX->connection,
       xcb_get_property(mX->connection, 0, window, mX->xembedInfo, XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
       nullptr));
-  if (!property || property->format != 32 || xcb_get_property_value_length(property.p) < 8) {
+  if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) < 8) {
     return std::nullopt;
   }
-  const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(property.p));
+  const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
   return std::array<uint32_t, 2>{values[0], values[1]};
 }
 
 bool X11ParentWindow::IsMapped(uint32_t window) const {
-  const OwnedReply attributes(xcb_get_window_attributes_reply(
+  const XcbReply attributes(xcb_get_window_attributes_reply(
       mX->connection, xcb_get_window_attributes(mX->connection, window), nullptr));
   return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
 std::array<int, 2> X11ParentWindow::GetSize(uint32_t window) const {
-  const OwnedReply geometry(
+  const XcbReply geometry(
       xcb_get_geometry_reply(mX->connection, xcb_get_geometry(mX->connection, window), nullptr));
   if (!geometry) {
     return {0, 0};
@@ -161,20 +150,20 @@ int X11ParentWindow::MapEmbeddedWindows() {
 X11Image X11ParentWindow::Capture() const {
   const std::array<int, 2> size = GetSize(mX->window);
   X11Image image;
-  const OwnedReply reply(xcb_get_image_reply(
+  const XcbReply reply(xcb_get_image_reply(
       mX->connection,
       xcb_get_image(mX->connection, XCB_IMAGE_FORMAT_Z_PIXMAP, mX->window, 0, 0,
                     static_cast<uint16_t>(size[0]), static_cast<uint16_t>(size[1]), ~0u),
       nullptr));
   const size_t count = static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]);
   if (!reply || reply->depth != 24 ||
-      static_cast<size_t>(xcb_get_image_data_length(reply.p)) != count * 4) {
+      static_cast<size_t>(xcb_get_image_data_length(reply.get())) != count * 4) {
     throw HostError("the window's pixels cannot be read (a 24-bit screen is needed)");
   }
   image.width = size[0];
   image.height = size[1];
   image.pixels.resize(count);
-  std::memcpy(image.pixels.data(), xcb_get_image_data(reply.p), count * 4);
+  std::memcpy(image.pixels.data(), xcb_get_image_data(reply.get()), count * 4);
   for (uint32_t& pixel : image.pixels) {
     pixel &= 0xFFFFFF;
   }
@@ -182,7 +171,7 @@ X11Image X11ParentWindow::Capture() const {
 }
 
 std::array<int, 2> X11ParentWindow::GetRootPosition(uint32_t window) const {
-  const OwnedReply translated(xcb_translate_coordinates_reply(
+  const XcbReply translated(xcb_translate_coordinates_reply(
       mX->connection, xcb_translate_coordinates(mX->connection, window, mX->screen->root, 0, 0),
       nullptr));
   if (!translated) {

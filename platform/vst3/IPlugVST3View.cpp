@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "IKeyPress.h"
 #include "IPlugVST3.h"
 #include "RunLoopHandler.h"
 #include "pluginterfaces/keycodes.h"
+#include "sdk/StringConvert.h"
 
 using namespace Steinberg;
 
@@ -53,35 +55,22 @@ std::optional<igraphics::IKeyPress> KeyFromHost(char16 key, int16 keyCode, int16
   if (vk != kVK_NONE)
     return IKeyPress("", vk, shift, control, alt);
 
-  char32_t cp = key;
+  char16 typed = key;
   if (keyCode >= KEY_NUMPAD0 && keyCode <= KEY_NUMPAD9)
-    cp = U'0' + (keyCode - KEY_NUMPAD0);
+    typed = static_cast<char16>(u'0' + (keyCode - KEY_NUMPAD0));
   else if (keyCode == KEY_DECIMAL)
-    cp = U'.';
+    typed = u'.';
   else if (keyCode == KEY_SUBTRACT)
-    cp = U'-';
+    typed = u'-';
   else if (keyCode == KEY_ADD)
-    cp = U'+';
+    typed = u'+';
   else if (keyCode == KEY_SPACE)
-    cp = U' ';
+    typed = u' ';
   // One UTF-16 unit: half of a surrogate pair is no character.
-  if (cp < 0x20 || (cp >= 0xd800 && cp <= 0xdfff) || cp == 0x7f)
+  if (typed < 0x20 || typed == 0x7f || (typed >= 0xd800 && typed <= 0xdfff))
     return std::nullopt;
-  char text[4] = {};
-  if (cp < 0x80)
-    text[0] = static_cast<char>(cp);
-  else if (cp < 0x800)
-  {
-    text[0] = static_cast<char>(0xc0 | (cp >> 6));
-    text[1] = static_cast<char>(0x80 | (cp & 0x3f));
-  }
-  else
-  {
-    text[0] = static_cast<char>(0xe0 | (cp >> 12));
-    text[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-    text[2] = static_cast<char>(0x80 | (cp & 0x3f));
-  }
-  return IKeyPress(text, kVK_NONE, shift, control, alt);
+  const std::string text = ConvertUtf16ToUtf8(&typed, 1);
+  return IKeyPress(text.c_str(), kVK_NONE, shift, control, alt);
 }
 
 } // namespace

@@ -9,20 +9,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "XcbReply.h"
+
+using vst3host::XcbReply;
+
 namespace
 {
-
-template <class Reply>
-struct OwnedReply
-{
-  explicit OwnedReply(Reply* reply) : p(reply) {}
-  ~OwnedReply() { std::free(p); }
-  OwnedReply(const OwnedReply&) = delete;
-  OwnedReply& operator=(const OwnedReply&) = delete;
-  Reply* operator->() const { return p; }
-  explicit operator bool() const { return p != nullptr; }
-  Reply* p;
-};
 
 constexpr uint32_t kShiftKeysym = 0xffe1;
 
@@ -42,7 +34,7 @@ struct X11Driver::Connection
 
   bool HasExtension(const char* name) const
   {
-    const OwnedReply reply(xcb_query_extension_reply(
+    const XcbReply reply(xcb_query_extension_reply(
       connection, xcb_query_extension(connection, static_cast<uint16_t>(std::strlen(name)), name),
       nullptr));
     return reply && reply->present;
@@ -50,7 +42,7 @@ struct X11Driver::Connection
 
   xcb_atom_t Atom(const char* name) const
   {
-    const OwnedReply reply(xcb_intern_atom_reply(
+    const XcbReply reply(xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)), name),
       nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -88,15 +80,15 @@ X11Driver::X11Driver() : mX(std::make_unique<Connection>())
   mX->pixmapType = mX->Atom("PIXMAP");
 
   const xcb_setup_t* setup = xcb_get_setup(mX->connection);
-  const OwnedReply mapping(xcb_get_keyboard_mapping_reply(
+  const XcbReply mapping(xcb_get_keyboard_mapping_reply(
     mX->connection,
     xcb_get_keyboard_mapping(mX->connection, setup->min_keycode,
                              static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
     nullptr));
   if (!mapping)
     throw std::runtime_error("the keyboard mapping cannot be read");
-  const xcb_keysym_t* first = xcb_get_keyboard_mapping_keysyms(mapping.p);
-  mX->keysyms.assign(first, first + xcb_get_keyboard_mapping_keysyms_length(mapping.p));
+  const xcb_keysym_t* first = xcb_get_keyboard_mapping_keysyms(mapping.get());
+  mX->keysyms.assign(first, first + xcb_get_keyboard_mapping_keysyms_length(mapping.get()));
   mX->minKeycode = setup->min_keycode;
   mX->keysymsPerKeycode = mapping->keysyms_per_keycode;
 }
@@ -143,20 +135,20 @@ void X11Driver::Type(const std::string& text)
 X11Driver::Resources X11Driver::CountResources() const
 {
   Resources resources;
-  const OwnedReply clients(
+  const XcbReply clients(
     xcb_res_query_clients_reply(mX->connection, xcb_res_query_clients(mX->connection), nullptr));
   if (!clients)
     return resources;
-  resources.clients = xcb_res_query_clients_clients_length(clients.p);
-  for (auto client = xcb_res_query_clients_clients_iterator(clients.p); client.rem;
+  resources.clients = xcb_res_query_clients_clients_length(clients.get());
+  for (auto client = xcb_res_query_clients_clients_iterator(clients.get()); client.rem;
        xcb_res_client_next(&client))
   {
-    const OwnedReply held(xcb_res_query_client_resources_reply(
+    const XcbReply held(xcb_res_query_client_resources_reply(
       mX->connection, xcb_res_query_client_resources(mX->connection, client.data->resource_base),
       nullptr));
     if (!held)
       continue;
-    for (auto type = xcb_res_query_client_resources_types_iterator(held.p); type.rem;
+    for (auto type = xcb_res_query_client_resources_types_iterator(held.get()); type.rem;
          xcb_res_type_next(&type))
     {
       resources.total += type.data->count;
