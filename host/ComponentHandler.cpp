@@ -62,6 +62,9 @@ tresult ComponentHandler::Menu::popup(Vst::UCoord x, Vst::UCoord y) {
   call.x = x;
   call.y = y;
   mHandler.Record(call);
+  if (mHandler.mMenuChoice) {
+    mHandler.mMenuChoice();
+  }
   return kResultOk;
 }
 

@@ -4,7 +4,9 @@
 // items whose creation and popup are recorded.
 #pragma once
 
+#include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "HostObject.h"
@@ -48,6 +50,8 @@ public:
 
   // Whether queries for IComponentHandler3 succeed; off at first.
   void OfferContextMenus(bool offer) { mOfferMenus = offer; }
+  // Runs inside every popup of a menu, as the user's choice in it (host thread).
+  void SetMenuChoice(std::function<void()> choice) { mMenuChoice = std::move(choice); }
   // 1 while the plug-in holds no reference to a menu or to the menu provider.
   Steinberg::int32 GetMenuRefCount() const { return mMenu.GetRefCount(); }
   Steinberg::int32 GetMenuProviderRefCount() const { return mMenus.GetRefCount(); }
@@ -87,6 +91,7 @@ private:
   std::vector<ParameterEdit> mPendingEdits;
   Steinberg::int32 mRestartFlags = 0;
   bool mOfferMenus = false;
+  std::function<void()> mMenuChoice;
   Menus mMenus{*this};
   Menu mMenu{*this};
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -170,7 +171,12 @@ tresult IPlugVST3View::removed()
   if (!mAttached)
     return kResultFalse;
   Detach();
-  mPlug.CloseWindow();
+  // A host may close the view from inside a call that the window's events made (a choice in
+  // its context menu): the editor then closes once that call has returned.
+  if (mDispatching > 0)
+    mCloseAfterDispatch = true;
+  else
+    mPlug.CloseWindow();
   return kResultTrue;
 }
 
@@ -192,23 +198,35 @@ void IPlugVST3View::Detach()
 
 void IPlugVST3View::OnWindowEvents()
 {
-  // The events may reach the host, which may close the view meanwhile.
-  addRef();
-  IEditorView* pEditor = mPlug.GetEditorView();
-  if (mAttached && pEditor && !pEditor->ProcessWindowEvents() && mAttached && mWatchingWindow)
-  {
-    // The display connection broke: its file descriptor would stay readable for ever.
-    mRunLoop->unregisterEventHandler(mHandler);
-    mWatchingWindow = false;
-  }
-  release();
+  Dispatch([this](IEditorView& editor) {
+    if (!editor.ProcessWindowEvents() && mWatchingWindow)
+    {
+      // The display connection broke: its file descriptor would stay readable for ever.
+      mRunLoop->unregisterEventHandler(mHandler);
+      mWatchingWindow = false;
+    }
+  });
 }
 
 void IPlugVST3View::OnFrameTimer()
 {
+  Dispatch([](IEditorView& editor) { editor.OnFrameTimer(); });
+}
+
+void IPlugVST3View::Dispatch(const std::function<void(IEditorView&)>& call)
+{
+  IEditorView* pEditor = mPlug.GetEditorView();
+  if (!mAttached || !pEditor)
+    return;
+  // The view stays while the call runs, whatever the host does meanwhile.
   addRef();
-  if (IEditorView* pEditor = mPlug.GetEditorView(); mAttached && pEditor)
-    pEditor->OnFrameTimer();
+  ++mDispatching;
+  call(*pEditor);
+  if (--mDispatching == 0 && mCloseAfterDispatch)
+  {
+    mCloseAfterDispatch = false;
+    mPlug.CloseWindow();
+  }
   release();
 }
 

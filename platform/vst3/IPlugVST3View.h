@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include "IEditorView.h"
@@ -77,6 +78,8 @@ private:
   // The run loop's calls.
   void OnWindowEvents();
   void OnFrameTimer();
+  // Runs a call on the open editor for the run loop.
+  void Dispatch(const std::function<void(IEditorView&)>& call);
   void Detach();
 
   std::atomic<Steinberg::uint32> mRefCount{1};
@@ -92,6 +95,9 @@ private:
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   RunLoopHandler* mHandler = nullptr;
   bool mWatchingWindow = false;
+  // Run-loop calls in progress, and a closing that waits for them.
+  int mDispatching = 0;
+  bool mCloseAfterDispatch = false;
 };
 
 } // namespace iplug

@@ -133,6 +133,26 @@ TEST_F(EditorLifecycle, AParentDestroyedFirstEndsNothingButTheWindow)
   EXPECT_TRUE(PicturesMatch(mEditor.Parent().Capture(), HeadlessPicture(1.f)));
 }
 
+TEST_F(EditorLifecycle, AHostThatClosesTheViewFromItsContextMenuIsServed)
+{
+  ASSERT_TRUE(mEditor.Open());
+  mEditor.Settle();
+  Handler().OfferContextMenus(true);
+  // The view is still in use then: it goes when the press that opened the menu is handled.
+  Handler().SetMenuChoice([this] { mEditor.Close(); });
+  MoveTo(60.f, 78.f);
+  mDriver.Press(3);
+  mDriver.Release(3);
+  mEditor.Settle();
+  EXPECT_FALSE(mEditor.IsOpen());
+  EXPECT_TRUE(mEditor.Parent().GetChildren().empty());
+  EXPECT_TRUE(NothingLeftOnTheRunLoop());
+  Handler().SetMenuChoice(nullptr);
+  EXPECT_EQ(Handler().GetMenuRefCount(), 1);
+  // The view gave its reference to the plug-in back.
+  EXPECT_EQ(Plugin().Close(), 0u);
+}
+
 TEST_F(EditorLifecycle, TwoInstancesHaveAnEditorOpenAtOnce)
 {
   vst3host::PluginInstance second(mModule, mModule.FindAudioEffect().cid);
