@@ -312,12 +312,16 @@ void X11WindowBackend::CopyToWindow(const std::vector<IRECT>& pixelRects)
   if (!IsOpen() || mX->windowGone || pixelRects.empty())
     return;
   cairo_t* cr = cairo_create(mX->pWindowSurface);
-  for (const IRECT& r : pixelRects)
-    cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
-  cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, mImage, 0, 0);
-  cairo_paint(cr);
+  for (const IRECT& r : pixelRects)
+  {
+    // Each rectangle as an image of its own: cairo sends the server only those pixels.
+    cairo_surface_t* pPart = cairo_surface_create_for_rectangle(mImage, r.L, r.T, r.W(), r.H());
+    cairo_set_source_surface(cr, pPart, r.L, r.T);
+    cairo_rectangle(cr, r.L, r.T, r.W(), r.H());
+    cairo_fill(cr);
+    cairo_surface_destroy(pPart);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(mX->pWindowSurface);
   xcb_flush(mX->pConnection);
