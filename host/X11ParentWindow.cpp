@@ -180,6 +180,12 @@ std::array<int, 2> X11ParentWindow::GetRootPosition(uint32_t window) const {
   return {translated->dst_x, translated->dst_y};
 }
 
+uint32_t X11ParentWindow::GetInputFocus() const {
+  const XcbReply focus(
+      xcb_get_input_focus_reply(mX->connection, xcb_get_input_focus(mX->connection), nullptr));
+  return focus ? focus->focus : XCB_NONE;
+}
+
 void X11ParentWindow::Sync() const {
   std::free(xcb_get_input_focus_reply(mX->connection, xcb_get_input_focus(mX->connection),
                                       nullptr));

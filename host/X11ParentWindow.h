@@ -61,6 +61,9 @@ public:
   // The position of a window's top left corner on the root window.
   std::array<int, 2> GetRootPosition(uint32_t window) const;
 
+  // The window that has the keyboard focus.
+  uint32_t GetInputFocus() const;
+
   // Waits until the server has handled every request of this connection.
   void Sync() const;
 

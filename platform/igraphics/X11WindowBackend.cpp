@@ -88,6 +88,9 @@ struct X11WindowBackend::Connection
 {
   xcb_connection_t* pConnection = nullptr;
   xcb_window_t window = XCB_NONE;
+  xcb_window_t parent = XCB_NONE;
+  // The window took the keyboard for a value entry and gives it back to the parent after.
+  bool hasFocus = false;
   // The parent destroyed the window (or it never came to be): nothing more to draw or free.
   bool windowGone = true;
   cairo_surface_t* pWindowSurface = nullptr;
@@ -161,7 +164,7 @@ struct X11WindowBackend::Connection
       case XCB_KEY_PRESS:
       {
         const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(event);
-        backend.OnKey(e.detail, e.state);
+        backend.OnKey(e.detail, e.state, e.time);
         break;
       }
       case XCB_DESTROY_NOTIFY:
@@ -255,6 +258,7 @@ void X11WindowBackend::Open(uint32_t parent)
     return;
   }
   mX->window = window;
+  mX->parent = parent;
   mX->windowGone = false;
   if (!Succeeded(pConnection, described))
   {
@@ -417,13 +421,19 @@ void X11WindowBackend::OnPress(int button, int pixelX, int pixelY, unsigned stat
   else
     mGraphics.OnMouseDown(x, y, mod);
 
-  // Typing goes to an open value entry: the window takes the keyboard until the parent's
-  // window is clicked again.
-  if (mGraphics.GetValueEntry() && !mX->windowGone)
-  {
-    xcb_set_input_focus(mX->pConnection, XCB_INPUT_FOCUS_PARENT, mX->window, time);
-    xcb_flush(mX->pConnection);
-  }
+  UpdateKeyboardFocus(time);
+}
+
+void X11WindowBackend::UpdateKeyboardFocus(uint32_t time)
+{
+  // Typing goes to an open value entry; once it closes, the host's keys are the host's again.
+  const bool wanted = mGraphics.GetValueEntry() != nullptr;
+  if (wanted == mX->hasFocus || mX->windowGone)
+    return;
+  mX->hasFocus = wanted;
+  xcb_set_input_focus(mX->pConnection, XCB_INPUT_FOCUS_PARENT, wanted ? mX->window : mX->parent,
+                      time);
+  xcb_flush(mX->pConnection);
 }
 
 void X11WindowBackend::OnRelease(int button, int pixelX, int pixelY, unsigned state)
@@ -479,7 +489,7 @@ void X11WindowBackend::LoadKeyboardMapping()
   mKeysymsPerKeycode = mapping->keysyms_per_keycode;
 }
 
-void X11WindowBackend::OnKey(int keycode, unsigned state)
+void X11WindowBackend::OnKey(int keycode, unsigned state, uint32_t time)
 {
   if (mKeysymsPerKeycode == 0 || keycode < mMinKeycode)
     return;
@@ -509,6 +519,7 @@ void X11WindowBackend::OnKey(int keycode, unsigned state)
                                                      (state & XCB_MOD_MASK_1) != 0);
   if (key)
     mGraphics.OnKeyDown(mMouseX, mMouseY, *key);
+  UpdateKeyboardFocus(time);
 }
 
 } // namespace iplug::igraphics

@@ -23,8 +23,8 @@ class IGraphics;
 //
 // Nothing runs on its own: the host's run loop watches GetEventFD() and calls ProcessEvents(),
 // which delivers the pointer (press, drag, release, wheel, double click, hovering) and the keys
-// to the context in layout units. A press that leaves a value entry open takes the keyboard
-// focus, so that typing reaches it.
+// to the context in layout units. While a value entry is open the window has the keyboard
+// focus, so that typing reaches it; when the entry closes, the focus goes back to the parent.
 //
 // A parent that is destroyed first takes the window with it: X errors of this connection are
 // events like any other and are dropped, and the backend stops drawing once its window is gone.
@@ -69,7 +69,9 @@ private:
   void OnRelease(int button, int pixelX, int pixelY, unsigned state);
   void OnMotion(int pixelX, int pixelY, unsigned state);
   void OnLeave(unsigned state);
-  void OnKey(int keycode, unsigned state);
+  void OnKey(int keycode, unsigned state, uint32_t time);
+  // Takes the keyboard while a value entry is open, and gives it back to the parent after.
+  void UpdateKeyboardFocus(uint32_t time);
   void OnExposed(const IRECT& pixels, bool lastOfSeries);
   void LoadKeyboardMapping();
   // Copies the rectangles (pixels) from the offscreen image to the window.

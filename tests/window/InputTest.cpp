@@ -68,11 +68,14 @@ TEST_F(WindowInput, ADoubleClickOpensTheValueEntryAndTypingSetsTheValue)
 {
   Click(kKnobX, kKnobY);
   Click(kKnobX, kKnobY);
+  // The editor's window has the keyboard while the entry is open, the host's after.
+  EXPECT_EQ(mEditor.Parent().GetInputFocus(), mEditor.ChildXID());
   mDriver.Type("6");
   mDriver.Key(0xff0d); // Return
   mEditor.Settle();
   EXPECT_NEAR(LastPerformed(kTestGain), 0.75, 1e-9); // 6 dB of -12 .. 12
   EXPECT_NEAR(Plugin().GetNormalized(kTestGain), 0.75, 1e-9);
+  EXPECT_EQ(mEditor.Parent().GetInputFocus(), mEditor.Parent().GetXID());
 
   // Text the parameter cannot read leaves the value.
   Click(kKnobX, kKnobY);
