@@ -107,6 +107,9 @@ public:
 
   // ---- Resources ----
 
+  // The identifier of the bundle the plug-in ships in; "" for a plug-in without one.
+  void SetBundleID(const char* bundleID) { mBundleID = bundleID ? bundleID : ""; }
+  const char* GetBundleID() const { return mBundleID.c_str(); }
   // The sub-path of the shared data locations that holds this product's resources.
   void SetSharedResourcesSubPath(const char* subPath) { mSharedResourcesSubPath = subPath ? subPath : ""; }
   // Replaces the folders searched for resources (tests, tools); an empty list restores the
@@ -283,6 +286,7 @@ private:
   float mHiddenCursorX = 0.f;
   float mHiddenCursorY = 0.f;
 
+  std::string mBundleID;
   std::string mSharedResourcesSubPath;
   std::vector<std::string> mResourcePaths;
   std::string mBundleResourcePath;
@@ -295,8 +299,10 @@ private:
   cairo_t* mMeasureCairo = nullptr;
 };
 
-// Makes the platform's graphics context for delegate (Linux: IGraphicsLinux) with this
-// product's shared-resources sub-path. Owned by the caller.
+// Makes the platform's graphics context for delegate (Linux: IGraphicsLinux). A plug-in whose
+// configuration names a bundle (the VST3 build) gives the context that bundle identifier and its
+// product name as the shared-resources sub-path; one without (the AAX build) gives neither.
+// Owned by the caller.
 IGraphics* MakeGraphics(IGEditorDelegate& delegate, int width, int height, int fps, float scale);
 
 } // namespace iplug::igraphics
