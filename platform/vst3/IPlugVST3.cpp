@@ -75,6 +75,12 @@ bool IPlugVST3::IsProcessingThread() const
   return mProcessingThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
+bool IPlugVST3::IsUserInterfaceThread() const
+{
+  const std::thread::id uiThread = mUIThread.load(std::memory_order_relaxed);
+  return uiThread == std::thread::id() || uiThread == std::this_thread::get_id();
+}
+
 void IPlugVST3::HandEditorValueOver(int paramIdx, double normalizedValue)
 {
   // A full queue loses nothing for good: the idle tick then resends every value.
@@ -88,8 +94,10 @@ void IPlugVST3::SendParameterValueFromDelegate(int paramIdx, double value, bool 
     return;
   if (IsProcessingThread())
     HandEditorValueOver(paramIdx, normalized ? value : pParam->ToNormalized(value));
-  else
+  else if (IsUserInterfaceThread())
     IPlugAPIBase::SendParameterValueFromDelegate(paramIdx, value, normalized);
+  else
+    mEditorResendPending.store(true, std::memory_order_release);
 }
 
 void IPlugVST3::DeliverParamChangeUI(int paramIdx, EParamSource source)
@@ -97,8 +105,10 @@ void IPlugVST3::DeliverParamChangeUI(int paramIdx, EParamSource source)
   const IParam* pParam = GetParam(paramIdx);
   if (pParam && IsProcessingThread())
     HandEditorValueOver(paramIdx, pParam->GetNormalized());
-  else
+  else if (IsUserInterfaceThread())
     IPlugAPIBase::DeliverParamChangeUI(paramIdx, source);
+  else
+    mEditorResendPending.store(true, std::memory_order_release);
 }
 
 // ---- Reports to the host ----
@@ -177,8 +187,10 @@ void IPlugVST3::OnIdleTimer()
   if (flags != 0 && pHandler)
     pHandler->restartComponent(flags);
 
-  // When some notifications were lost, every current value is shown instead of the rest.
-  const bool lost = mEditorQueue.TakeOverflow();
+  // When some notifications were lost or came from a thread of the host's own, every current
+  // value is shown instead of the rest.
+  const bool resend = mEditorResendPending.exchange(false, std::memory_order_acquire);
+  const bool lost = mEditorQueue.TakeOverflow() || resend;
   for (ParamChangeQueue::Entry entry; mEditorQueue.Pop(entry);)
   {
     if (!lost)
@@ -233,6 +245,7 @@ tresult IPlugVST3::initialize(FUnknown* context)
   if (mInitialized)
     return kResultOk;
   mInitialized = true;
+  mUIThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
 
   Linux::IRunLoop* pContextRunLoop = nullptr;
   if (context)
