@@ -1373,8 +1373,9 @@ TEST_F(IPlugVST3Test, AProgramFromABlockDuringARestoreWaitsForTheNextBlock)
 
 // ---- Editor notifications from inside process() ----
 
-// Nothing reaches the editor side from inside process(): a solo that the plug-in releases there
-// and a program chosen with a block are shown at the next idle tick, on its thread.
+// Nothing reaches the editor side from inside process(): a value that a block brings, a solo
+// that the plug-in releases there and a program chosen with a block are shown at the next idle
+// tick, on its thread.
 TEST_F(IPlugVST3Test, EditorHearsOfChangesFromInsideProcessAtTheNextIdleTick)
 {
   ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
@@ -1383,6 +1384,8 @@ TEST_F(IPlugVST3Test, EditorHearsOfChangesFromInsideProcessAtTheNextIdleTick)
   ParameterChanges changes;
   changes.AddChange(kSoloB, 0, 1.0);
   ASSERT_EQ(Flush(changes), kResultOk);
+  mRunLoop.mTimer->onTimer();
+  EXPECT_EQ(mPlug->mLastUIValue[kSoloB], 1.0) << "the block's value, after OnParamChange";
 
   const std::array<int, kNumTestParams> before = mPlug->mUIChanges;
   changes.Clear();
