@@ -58,7 +58,7 @@ IPlugVST3::IPlugVST3(const InstanceInfo& info, const Config& config)
   : IPlugAPIBase(config)
   , IPlugProcessor(config)
   , mEditorQueue(NParams() * kEditorQueuePerParam)
-  , mEditOpen(static_cast<size_t>(NParams()), 0)
+  , mEditOpen(static_cast<size_t>(NParams()))
 {
   (void)info;
   for (const ERoute route : {kInput, kOutput})
@@ -123,7 +123,7 @@ void IPlugVST3::BeginInformHostOfParamChange(int idx)
 {
   if (IsProcessingThread() || !GetParam(idx))
     return;
-  mEditOpen[static_cast<size_t>(idx)] = 1;
+  mEditOpen[static_cast<size_t>(idx)].store(true, std::memory_order_relaxed);
   if (Vst::IComponentHandler* pHandler = mComponentHandler.load())
     pHandler->beginEdit(static_cast<Vst::ParamID>(idx));
 }
@@ -150,7 +150,7 @@ void IPlugVST3::InformHostOfParamChange(int idx, double normalizedValue)
     return;
   // Hosts record an edit between beginEdit and endEdit; a change outside an editor gesture
   // (a solo the plug-in releases) gets a gesture of its own.
-  const bool ownGesture = !mEditOpen[static_cast<size_t>(idx)];
+  const bool ownGesture = !mEditOpen[static_cast<size_t>(idx)].load(std::memory_order_relaxed);
   if (ownGesture)
     pHandler->beginEdit(id);
   pHandler->performEdit(id, normalizedValue);
@@ -162,7 +162,7 @@ void IPlugVST3::EndInformHostOfParamChange(int idx)
 {
   if (IsProcessingThread() || !GetParam(idx))
     return;
-  mEditOpen[static_cast<size_t>(idx)] = 0;
+  mEditOpen[static_cast<size_t>(idx)].store(false, std::memory_order_relaxed);
   if (Vst::IComponentHandler* pHandler = mComponentHandler.load())
     pHandler->endEdit(static_cast<Vst::ParamID>(idx));
 }

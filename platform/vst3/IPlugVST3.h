@@ -291,8 +291,10 @@ private:
   Steinberg::Vst::IHostApplication* mHostApplication = nullptr;
   // Set on the user-interface thread; set-up calls read it too (a latency report).
   std::atomic<Steinberg::Vst::IComponentHandler*> mComponentHandler{nullptr};
-  // Per parameter: an editor gesture (BeginInform .. EndInform) is open.
-  std::vector<unsigned char> mEditOpen;
+  // Per parameter: an editor gesture (BeginInform .. EndInform) is open. Written by the
+  // user-interface thread; read by whichever thread reports an edit (a solo that a state
+  // restored on a host's own thread releases).
+  std::vector<std::atomic<bool>> mEditOpen;
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   IdleTimer* mIdleTimer = nullptr;
 
