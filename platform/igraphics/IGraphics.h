@@ -257,7 +257,6 @@ private:
                        const IBlend* pBlend);
   void PathRoundRect(const IRECT& bounds, float cornerRadius);
   void PathEllipse(const IRECT& bounds);
-  cairo_font_face_t* FontFace(const char* fontID) const;
   // Selects the style's face and size; false for a font id never registered.
   bool SelectFont(cairo_t* cr, const IText& text) const;
   void SetSourceColor(const IColor& color, const IBlend* pBlend);
@@ -291,7 +290,13 @@ private:
   std::vector<std::string> mResourcePaths;
   std::string mBundleResourcePath;
   std::string mMissingResource;
-  std::map<std::string, cairo_font_face_t*> mFonts;
+  // A registered font: its face, and its em per unit of text size (IText::mSize).
+  struct Font
+  {
+    cairo_font_face_t* mFace;
+    double mEmPerSize;
+  };
+  std::map<std::string, Font> mFonts;
 
   // The frame's cairo context while DrawDirty runs, else nullptr.
   cairo_t* mCairo = nullptr;
