@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,8 +101,12 @@ void SetParameter(Veltoran& plug, const snapshot::ParameterSetting& setting)
     char* end = nullptr;
     const double typed = std::strtod(setting.value.c_str(), &end);
     if (end != setting.value.c_str() && (typed < param.GetMin() || typed > param.GetMax()))
-      throw UsageError(setting.name + "=" + setting.value + " lies outside " +
-                       std::to_string(param.GetMin()) + " .. " + std::to_string(param.GetMax()));
+    {
+      std::ostringstream message;
+      message << setting.name << "=" << setting.value << " lies outside " << param.GetMin()
+              << " .. " << param.GetMax();
+      throw UsageError(message.str());
+    }
     param.Set(value);
     plug.OnParamChange(i, iplug::kHost);
     return;
@@ -142,7 +147,9 @@ void ProcessMonoBlock(Instance& instance)
     throw SnapshotError("the instance refuses to process a mono block");
 }
 
-void Snapshot(const SnapshotOptions& options)
+// The exit code: 0 when the picture is written, 1 when the editor did not open (the framework
+// has then written one line naming the resource it could not load).
+int Snapshot(const SnapshotOptions& options)
 {
   if (!std::filesystem::is_directory(options.resources))
     throw UsageError("no resource folder '" + options.resources + "'");
@@ -164,7 +171,7 @@ void Snapshot(const SnapshotOptions& options)
   };
   plug.OpenWindow(nullptr);
   if (!plug.GetUI())
-    throw SnapshotError("the editor did not open: " + plug.GetEditorOpenError());
+    return 1;
   IGraphics& g = *plug.GetUI();
   auto backend = std::make_unique<HeadlessBackend>(static_cast<float>(options.scale));
   HeadlessBackend& screen = *backend;
@@ -173,6 +180,7 @@ void Snapshot(const SnapshotOptions& options)
   g.DrawDirty();
   if (!screen.WritePNG(options.outputPath))
     throw SnapshotError("cannot write '" + options.outputPath + "'");
+  return 0;
 }
 
 } // namespace
@@ -189,7 +197,7 @@ int main(int argc, char** argv)
       std::fputs(snapshot::kSnapshotUsage, stdout);
       return 0;
     }
-    Snapshot(options);
+    return Snapshot(options);
   }
   catch (const UsageError& error)
   {
@@ -201,5 +209,4 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "veltoran-snapshot: %s\n", error.what());
     return 1;
   }
-  return 0;
 }
