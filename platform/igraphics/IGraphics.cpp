@@ -2,6 +2,7 @@
 
 #include <cairo-ft.h>
 #include <cairo.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -24,6 +25,15 @@ namespace iplug::igraphics
 
 namespace
 {
+
+// cairo's pixel library (pixman) allocates at load time what it never frees. A module that draws
+// keeps cairo loaded from its own loading on, so that a host that unloads and loads it again
+// loses nothing.
+const bool kCairoStaysLoaded = [] {
+  Dl_info info{};
+  return dladdr(reinterpret_cast<void*>(&cairo_create), &info) && info.dli_fname &&
+         dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}();
 
 float UsableScale(float scale) { return std::isfinite(scale) && scale > 0.f ? scale : 1.f; }
 
