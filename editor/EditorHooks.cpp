@@ -25,23 +25,22 @@ constexpr IText kReadoutText(15.f, COLOR_WHITE, kFont, EAlign::Center, EVAlign::
 constexpr IText kValueText(17.f, COLOR_WHITE, kFont, EAlign::Center, EVAlign::Bottom, 0.f,
                            DEFAULT_TEXTENTRY_BGCOLOR, DEFAULT_TEXTENTRY_FGCOLOR);
 
-// The selectors: the framework's default style with the label off, the options' texts on, and
-// a colour set of their own (in slot order: background, foreground, pressed, frame, highlight,
-// shadow, extras 1 to 3). The Mode selector's buttons are framed, the range selectors' not.
-constexpr IVStyle kModeStyle(
-  true, false, true, true, true, false, 0.f, 1.f, 3.f, 1.f, 0.f,
-  IVColorSpec{COLOR_TRANSPARENT, COLOR_GRAY, COLOR_WHITE, COLOR_GRAY, DEFAULT_HLCOLOR,
-              COLOR_TRANSPARENT, COLOR_GRAY, DEFAULT_X2COLOR, DEFAULT_X3COLOR},
-  IText(30.f, DEFAULT_TEXT_FGCOLOR, kFont, EAlign::Near, EVAlign::Middle, 0.f,
-        DEFAULT_TEXTENTRY_BGCOLOR, DEFAULT_TEXTENTRY_FGCOLOR),
-  DEFAULT_VALUE_TEXT);
-constexpr IVStyle kRangeStyle(
-  true, false, true, true, true, false, 0.f, 1.f, 3.f, 1.f, 0.f,
-  IVColorSpec{COLOR_TRANSPARENT, COLOR_GRAY, COLOR_WHITE, COLOR_TRANSPARENT, DEFAULT_HLCOLOR,
-              COLOR_TRANSPARENT, COLOR_GRAY, DEFAULT_X2COLOR, DEFAULT_X3COLOR},
-  IText(24.f, DEFAULT_TEXT_FGCOLOR, kFont, EAlign::Near, EVAlign::Middle, 0.f,
-        DEFAULT_TEXTENTRY_BGCOLOR, DEFAULT_TEXTENTRY_FGCOLOR),
-  DEFAULT_VALUE_TEXT);
+// The selectors: the framework's default style with the label off, the options' texts on, and a
+// colour set of their own (in slot order: background, foreground, pressed, frame, highlight,
+// shadow, extras 1 to 3) in which only the frame differs, and a label text of their own size.
+constexpr IVStyle SelectorStyle(const IColor& frameColor, float labelSize)
+{
+  return IVStyle(true, false, true, true, true, false, 0.f, 1.f, 3.f, 1.f, 0.f,
+                 IVColorSpec{COLOR_TRANSPARENT, COLOR_GRAY, COLOR_WHITE, frameColor,
+                             DEFAULT_HLCOLOR, COLOR_TRANSPARENT, COLOR_GRAY, DEFAULT_X2COLOR,
+                             DEFAULT_X3COLOR},
+                 IText(labelSize, DEFAULT_TEXT_FGCOLOR, kFont, EAlign::Near, EVAlign::Middle, 0.f,
+                       DEFAULT_TEXTENTRY_BGCOLOR, DEFAULT_TEXTENTRY_FGCOLOR),
+                 DEFAULT_VALUE_TEXT);
+}
+// The Mode selector's buttons are framed, the range selectors' are not.
+constexpr IVStyle kModeStyle = SelectorStyle(COLOR_GRAY, 30.f);
+constexpr IVStyle kRangeStyle = SelectorStyle(COLOR_TRANSPARENT, 24.f);
 
 ITextControl* Readout(const IRECT& bounds)
 {

@@ -27,12 +27,7 @@ void ISliderControl::OnMouseDown(float x, float y, const IMouseMod& mod)
 
 void ISliderControl::OnMouseUp(float x, float y, const IMouseMod& mod)
 {
-  (void)x;
-  (void)y;
-  (void)mod;
-  if (mHideCursorOnDrag)
-    GetUI()->HideMouseCursor(false, true);
-  mMouseDown = false;
+  IBSliderControl::OnMouseUp(x, y, mod);
   // The value once more, so that a host that missed a step of the drag ends on the last one.
   SetDirty(true, kNoValIdx);
 }

@@ -1,10 +1,9 @@
 #include "EditorHost.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <random>
 
+#include "HostAudioThread.h"
 #include "IPlug_include_in_plug_src.h"
 #include "ITextControl.h"
 
@@ -16,20 +15,6 @@ namespace editortest
 {
 
 std::string BundleResources() { return VELTORAN_BUNDLE_RESOURCES; }
-
-TempFolder::TempFolder()
-{
-  std::string pattern = (std::filesystem::temp_directory_path() / "veltoran-editor-XXXXXX").string();
-  if (mkdtemp(pattern.data()))
-    mPath = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-  std::error_code error;
-  if (!mPath.empty())
-    std::filesystem::remove_all(mPath, error);
-}
 
 EditorHost::EditorHost(int channels)
   : mPlug(static_cast<Veltoran*>(iplug::MakePlug(iplug::InstanceInfo{})))
@@ -138,14 +123,7 @@ void EditorHost::ProcessBlock()
   AudioBusBuffers output{};
   output.numChannels = mChannels;
   output.channelBuffers32 = mOutputPointers.data();
-  ProcessData data;
-  data.symbolicSampleSize = kSample32;
-  data.numSamples = kBlockFrames;
-  data.numInputs = 1;
-  data.numOutputs = 1;
-  data.inputs = &input;
-  data.outputs = &output;
-  data.inputParameterChanges = &mChanges;
+  ProcessData data = bundletest::Block32(input, output, kBlockFrames, &mChanges);
   EXPECT_EQ(static_cast<IAudioProcessor*>(mPlug)->process(data), kResultOk);
   mChanges.Clear();
 }

@@ -25,21 +25,6 @@ namespace editortest
 // The built bundle's Contents/Resources.
 std::string BundleResources();
 
-// A folder of its own in the temporary directory, removed with the object.
-class TempFolder
-{
-public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return mPath; }
-  std::string File(const std::string& name) const { return mPath + "/" + name; }
-
-private:
-  std::string mPath;
-};
-
 // What the component handler saw of one parameter, in order: "begin", "perform 0.25", "end".
 using EditLog = std::vector<std::string>;
 

@@ -9,6 +9,7 @@
 
 #include "ECtrlTags.h"
 #include "EditorHost.h"
+#include "TempFolder.h"
 #include "IKnobControl.h"
 #include "ISliderControl.h"
 
@@ -58,7 +59,7 @@ protected:
 // frames: shown with bitmaps whose frames are each one shade of red, frame k at red k - 1.
 TEST_F(EditorPixelsTest, KnobsDrawTheFrameOfTheirValue)
 {
-  const editortest::TempFolder folder;
+  const TempFolder folder;
   auto frames = [&](int n) {
     const std::string path = folder.File("Frames" + std::to_string(n) + ".png");
     cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4 * n);

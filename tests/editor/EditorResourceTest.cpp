@@ -9,6 +9,7 @@
 #include <string>
 
 #include "EditorHost.h"
+#include "TempFolder.h"
 
 using editortest::EditorHost;
 namespace fs = std::filesystem;
@@ -40,7 +41,7 @@ private:
     return path.stem().string() + "@2x" + path.extension().string();
   }
 
-  editortest::TempFolder mFolder;
+  TempFolder mFolder;
 };
 
 // Blocks until the output has gone through the latency; true when any sample is not zero.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "EditorHost.h"
+#include "TempFolder.h"
 #include "SnapshotOptions.h"
 
 using snapshot::ParseSnapshotOptions;
@@ -108,7 +109,7 @@ TEST(SnapshotOptions, RefusesWhatItCannotRun)
 // The picture has round(468 S) x round(339 S) pixels.
 TEST(SnapshotTool, WritesThePictureAtTheScale)
 {
-  const editortest::TempFolder folder;
+  const TempFolder folder;
   struct ScaleCase
   {
     const char* scale;
@@ -131,7 +132,7 @@ TEST(SnapshotTool, WritesThePictureAtTheScale)
 // with one line that says what is wrong; nothing is written.
 TEST(SnapshotTool, RefusesUnknownNamesValuesAndResources)
 {
-  const editortest::TempFolder folder;
+  const TempFolder folder;
   const std::string out = folder.File("editor.png");
   struct RefusalCase
   {
