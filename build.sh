@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Release tree in build/, installs the VST3 bundle to
-# ~/.vst3 and renders a short demo through the installed bundle.
+# ~/.vst3, draws the editor into build/editor.png and build/editor@2x.png and renders a short
+# demo through the installed bundle.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,11 @@ mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/Veltoran.vst3"
 cp -r build/Veltoran.vst3 "$HOME/.vst3/"
 echo "Installed $HOME/.vst3/Veltoran.vst3"
+
+# The editor as a fresh instance opens it, at scale 1 and 2.
+build/tools/snapshot/veltoran-snapshot build/editor.png
+build/tools/snapshot/veltoran-snapshot build/editor@2x.png --scale 2
+echo "Editor pictures in build/editor.png and build/editor@2x.png"
 
 # A short plucked phrase, rendered dry and through two presets of the installed bundle.
 demo=build/demo

@@ -101,6 +101,8 @@ Veltoran::Veltoran(const iplug::InstanceInfo& info)
 : iplug::IPlugFormatBase(info, MakeConfig())
 {
   InitParameters();
+  mMakeGraphicsFunc = [this]() { return MakeEditorGraphics(); };
+  mLayoutFunc = [this](iplug::igraphics::IGraphics* pGraphics) { LayoutEditor(pGraphics); };
   mCrossover = std::make_unique<FFTFIRFilter>();
   mLatencyDelay = std::make_unique<FIRDelayComp2>();
   mDryDelay = std::make_unique<FIRDelayComp2>();

@@ -33,7 +33,18 @@ public:
   void OnReset() override;
   void OnActivate(bool active) override;
 
+  // The editor side (editor/EditorHandlers.cpp), user-interface thread only. OnParamChangeUI
+  // keeps the open editor's readouts, visible advance sliders and split-band controls in step
+  // with the derived members; OnIdle ties the Mode control to the channel configuration.
+  void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override;
+  void OnIdle() override;
+
 private:
+  // The editor's two hooks, installed by the constructor (editor/EditorHooks.cpp): a new
+  // graphics context at every opening of the editor, and its layout.
+  iplug::igraphics::IGraphics* MakeEditorGraphics();
+  void LayoutEditor(iplug::igraphics::IGraphics* pGraphics);
+
   void InitParameters();
   void MakePresets();
   void SetUpSignalPath();
@@ -176,4 +187,8 @@ private:
   // Band delay rings at full capacity, so that no set-up or block allocates for them.
   float mLowRing[kMaxRingLength][2] = {};
   float mHighRing[kMaxRingLength][2] = {};
+
+  // The editor has been laid out completely at least once; until then OnParamChangeUI does
+  // nothing. Set by LayoutEditor, never cleared. User-interface thread only.
+  bool mLayoutDone = false;
 };

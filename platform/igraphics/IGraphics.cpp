@@ -2,6 +2,7 @@
 
 #include <cairo-ft.h>
 #include <cairo.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -25,6 +26,15 @@ namespace iplug::igraphics
 namespace
 {
 
+// cairo's pixel library (pixman) allocates at load time what it never frees. A module that draws
+// keeps cairo loaded from its own loading on, so that a host that unloads and loads it again
+// loses nothing.
+const bool kCairoStaysLoaded = [] {
+  Dl_info info{};
+  return dladdr(reinterpret_cast<void*>(&cairo_create), &info) && info.dli_fname &&
+         dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}();
+
 float UsableScale(float scale) { return std::isfinite(scale) && scale > 0.f ? scale : 1.f; }
 
 // "Knob.png" at scale 2 is "Knob@2x.png"; scale 1 is the plain name.
@@ -43,18 +53,24 @@ std::string ScaledResourceName(const std::string& name, int scale)
   return scaled.data();
 }
 
-// Whether FreeType reads the file as a font face.
-bool IsFontFile(const std::string& path)
+// A text size is the height from the face's ascender to its descender, as stb_truetype's pixel
+// height measures it; cairo sizes by the em. The em per unit of text size of the font file, or
+// 0 when FreeType does not read it as a font face.
+double EmPerTextSize(const std::string& path)
 {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0)
-    return false;
+    return 0.0;
   FT_Face face = nullptr;
-  const bool readable = FT_New_Face(library, path.c_str(), 0, &face) == 0;
-  if (readable)
+  double emPerSize = 0.0;
+  if (FT_New_Face(library, path.c_str(), 0, &face) == 0)
+  {
+    const int height = face->ascender - face->descender;
+    emPerSize = height > 0 && face->units_per_EM > 0 ? double(face->units_per_EM) / height : 1.0;
     FT_Done_Face(face);
+  }
   FT_Done_FreeType(library);
-  return readable;
+  return emPerSize;
 }
 
 // A parameter whose every value has a text of its own is entered from a menu of the texts.
@@ -82,7 +98,7 @@ IGraphics::IGraphics(IGEditorDelegate& delegate, int width, int height, int fps,
 IGraphics::~IGraphics()
 {
   for (auto& font : mFonts)
-    cairo_font_face_destroy(font.second);
+    cairo_font_face_destroy(font.second.mFace);
   if (mMeasureCairo)
     cairo_destroy(mMeasureCairo);
   mDelegate.DetachEditorView(this);
@@ -268,8 +284,11 @@ IBitmap IGraphics::GetScaledBitmap(const IBitmap& bitmap)
 bool IGraphics::LoadFont(const char* fontID, const char* fileName)
 {
   std::string path;
-  if (!fontID || !*fontID || !fileName || !LocateResource(fileName, GetResourcePaths(), path) ||
-      !IsFontFile(path))
+  const double emPerSize =
+    fontID && *fontID && fileName && LocateResource(fileName, GetResourcePaths(), path)
+      ? EmPerTextSize(path)
+      : 0.0;
+  if (emPerSize <= 0.0)
   {
     RecordMissing(fileName);
     return false;
@@ -288,8 +307,8 @@ bool IGraphics::LoadFont(const char* fontID, const char* fileName)
     return false;
   }
   if (auto it = mFonts.find(fontID); it != mFonts.end())
-    cairo_font_face_destroy(it->second);
-  mFonts[fontID] = pFace;
+    cairo_font_face_destroy(it->second.mFace);
+  mFonts[fontID] = Font{pFace, emPerSize};
   return true;
 }
 
@@ -465,19 +484,13 @@ void IGraphics::DrawImageRegion(const APIBitmap& image, const IRECT& dest, int x
   cairo_surface_destroy(pRegion);
 }
 
-cairo_font_face_t* IGraphics::FontFace(const char* fontID) const
-{
-  const auto it = mFonts.find(fontID);
-  return it != mFonts.end() ? it->second : nullptr;
-}
-
 bool IGraphics::SelectFont(cairo_t* cr, const IText& text) const
 {
-  cairo_font_face_t* pFace = FontFace(text.mFont);
-  if (!pFace)
+  const auto it = mFonts.find(text.mFont);
+  if (it == mFonts.end())
     return false;
-  cairo_set_font_face(cr, pFace);
-  cairo_set_font_size(cr, text.mSize);
+  cairo_set_font_face(cr, it->second.mFace);
+  cairo_set_font_size(cr, text.mSize * it->second.mEmPerSize);
   return true;
 }
 

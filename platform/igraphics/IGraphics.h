@@ -118,6 +118,9 @@ public:
 
   // ---- Resources ----
 
+  // The identifier of the bundle the plug-in ships in; "" for a plug-in without one.
+  void SetBundleID(const char* bundleID) { mBundleID = bundleID ? bundleID : ""; }
+  const char* GetBundleID() const { return mBundleID.c_str(); }
   // The sub-path of the shared data locations that holds this product's resources.
   void SetSharedResourcesSubPath(const char* subPath) { mSharedResourcesSubPath = subPath ? subPath : ""; }
   // Replaces the folders searched for resources (tests, tools); an empty list restores the
@@ -265,7 +268,6 @@ private:
                        const IBlend* pBlend);
   void PathRoundRect(const IRECT& bounds, float cornerRadius);
   void PathEllipse(const IRECT& bounds);
-  cairo_font_face_t* FontFace(const char* fontID) const;
   // Selects the style's face and size; false for a font id never registered.
   bool SelectFont(cairo_t* cr, const IText& text) const;
   void SetSourceColor(const IColor& color, const IBlend* pBlend);
@@ -294,11 +296,18 @@ private:
   float mHiddenCursorX = 0.f;
   float mHiddenCursorY = 0.f;
 
+  std::string mBundleID;
   std::string mSharedResourcesSubPath;
   std::vector<std::string> mResourcePaths;
   std::string mBundleResourcePath;
   std::string mMissingResource;
-  std::map<std::string, cairo_font_face_t*> mFonts;
+  // A registered font: its face, and its em per unit of text size (IText::mSize).
+  struct Font
+  {
+    cairo_font_face_t* mFace;
+    double mEmPerSize;
+  };
+  std::map<std::string, Font> mFonts;
 
   // The frame's cairo context while DrawDirty runs, else nullptr.
   cairo_t* mCairo = nullptr;
@@ -306,8 +315,10 @@ private:
   cairo_t* mMeasureCairo = nullptr;
 };
 
-// Makes the platform's graphics context for delegate (Linux: IGraphicsLinux) with this
-// product's shared-resources sub-path. Owned by the caller.
+// Makes the platform's graphics context for delegate (Linux: IGraphicsLinux). A plug-in whose
+// configuration names a bundle (the VST3 build) gives the context that bundle identifier and its
+// product name as the shared-resources sub-path; one without (the AAX build) gives neither.
+// Owned by the caller.
 IGraphics* MakeGraphics(IGEditorDelegate& delegate, int width, int height, int fps, float scale);
 
 } // namespace iplug::igraphics

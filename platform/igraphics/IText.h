@@ -11,7 +11,8 @@ constexpr const char* DEFAULT_FONT = "Poppins-Medium";
 constexpr float DEFAULT_TEXT_SIZE = 17.f;
 constexpr float DEFAULT_LABEL_TEXT_SIZE = 22.f;
 
-// A text style: size in layout units, colour, the id of a font registered with
+// A text style: size in layout units (the height from the font's ascender to its descender,
+// which for the editor's font is 1.4 em), colour, the id of a font registered with
 // IGraphics::LoadFont, alignment inside the rectangle it is drawn into, angle in degrees
 // (clockwise, about the rectangle's middle) and the colours of a value entry that opens with
 // this style.

@@ -267,6 +267,16 @@ void IParam::GetDisplay(double value, bool normalized, WDL_String& display,
   display.Append(text.c_str());
 }
 
+void IParam::GetDisplayWithLabel(WDL_String& display, bool withDisplayText) const
+{
+  GetDisplay(display, withDisplayText);
+  if (!mLabel.empty())
+  {
+    display.Append(" ");
+    display.Append(mLabel.c_str());
+  }
+}
+
 bool IParam::TryStringToValue(const char* text, double& value) const
 {
   if (!text)

@@ -191,6 +191,9 @@ public:
   // else the display function's text, else the number at the display precision.
   void GetDisplay(double value, bool normalized, WDL_String& display,
                   bool withDisplayText = true) const;
+  // The current value as text followed, when the parameter has a label, by one space and the
+  // label: "1000 Hz", "-INF dB", "split band".
+  void GetDisplayWithLabel(WDL_String& display, bool withDisplayText = true) const;
 
   // Text -> plain value: an attached text (case-insensitive) first, then a number optionally
   // followed by the label. The result is constrained. Returns false, leaving value alone,

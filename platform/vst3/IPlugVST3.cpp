@@ -20,7 +20,7 @@ IPlugVST3::IPlugVST3(const InstanceInfo& info, const Config& config)
   : IPlugAPIBase(config)
   , IPlugProcessor(config)
   , mEditorQueue(NParams() * kEditorQueuePerParam)
-  , mEditOpen(static_cast<size_t>(NParams()), 0)
+  , mEditOpen(static_cast<size_t>(NParams()))
 {
   (void)info;
   for (const ERoute route : {kInput, kOutput})
@@ -51,6 +51,12 @@ bool IPlugVST3::IsProcessingThread() const
   return mProcessingThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
+bool IPlugVST3::IsUserInterfaceThread() const
+{
+  const std::thread::id uiThread = mUIThread.load(std::memory_order_relaxed);
+  return uiThread == std::thread::id() || uiThread == std::this_thread::get_id();
+}
+
 void IPlugVST3::HandEditorValueOver(int paramIdx, double normalizedValue)
 {
   // A full queue loses nothing for good: the idle tick then resends every value.
@@ -64,8 +70,10 @@ void IPlugVST3::SendParameterValueFromDelegate(int paramIdx, double value, bool 
     return;
   if (IsProcessingThread())
     HandEditorValueOver(paramIdx, normalized ? value : pParam->ToNormalized(value));
-  else
+  else if (IsUserInterfaceThread())
     IPlugAPIBase::SendParameterValueFromDelegate(paramIdx, value, normalized);
+  else
+    mEditorResendPending.store(true, std::memory_order_release);
 }
 
 void IPlugVST3::DeliverParamChangeUI(int paramIdx, EParamSource source)
@@ -73,8 +81,10 @@ void IPlugVST3::DeliverParamChangeUI(int paramIdx, EParamSource source)
   const IParam* pParam = GetParam(paramIdx);
   if (pParam && IsProcessingThread())
     HandEditorValueOver(paramIdx, pParam->GetNormalized());
-  else
+  else if (IsUserInterfaceThread())
     IPlugAPIBase::DeliverParamChangeUI(paramIdx, source);
+  else
+    mEditorResendPending.store(true, std::memory_order_release);
 }
 
 // ---- Reports to the host ----
@@ -89,7 +99,7 @@ void IPlugVST3::BeginInformHostOfParamChange(int idx)
 {
   if (IsProcessingThread() || !GetParam(idx))
     return;
-  mEditOpen[static_cast<size_t>(idx)] = 1;
+  mEditOpen[static_cast<size_t>(idx)].store(true, std::memory_order_relaxed);
   if (Vst::IComponentHandler* pHandler = mComponentHandler.load())
     pHandler->beginEdit(static_cast<Vst::ParamID>(idx));
 }
@@ -116,7 +126,7 @@ void IPlugVST3::InformHostOfParamChange(int idx, double normalizedValue)
     return;
   // Hosts record an edit between beginEdit and endEdit; a change outside an editor gesture
   // (a solo the plug-in releases) gets a gesture of its own.
-  const bool ownGesture = !mEditOpen[static_cast<size_t>(idx)];
+  const bool ownGesture = !mEditOpen[static_cast<size_t>(idx)].load(std::memory_order_relaxed);
   if (ownGesture)
     pHandler->beginEdit(id);
   pHandler->performEdit(id, normalizedValue);
@@ -128,7 +138,7 @@ void IPlugVST3::EndInformHostOfParamChange(int idx)
 {
   if (IsProcessingThread() || !GetParam(idx))
     return;
-  mEditOpen[static_cast<size_t>(idx)] = 0;
+  mEditOpen[static_cast<size_t>(idx)].store(false, std::memory_order_relaxed);
   if (Vst::IComponentHandler* pHandler = mComponentHandler.load())
     pHandler->endEdit(static_cast<Vst::ParamID>(idx));
 }
@@ -153,8 +163,10 @@ void IPlugVST3::OnIdleTimer()
   if (flags != 0 && pHandler)
     pHandler->restartComponent(flags);
 
-  // When some notifications were lost, every current value is shown instead of the rest.
-  const bool lost = mEditorQueue.TakeOverflow();
+  // When some notifications were lost or came from a thread of the host's own, every current
+  // value is shown instead of the rest.
+  const bool resend = mEditorResendPending.exchange(false, std::memory_order_acquire);
+  const bool lost = mEditorQueue.TakeOverflow() || resend;
   for (ParamChangeQueue::Entry entry; mEditorQueue.Pop(entry);)
   {
     if (!lost)
@@ -209,6 +221,7 @@ tresult IPlugVST3::initialize(FUnknown* context)
   if (mInitialized)
     return kResultOk;
   mInitialized = true;
+  mUIThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
 
   Linux::IRunLoop* pContextRunLoop = nullptr;
   if (context)

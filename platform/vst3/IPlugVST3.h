@@ -64,7 +64,12 @@ class RunLoopHandler;
 // process(), what the plug-in reports from there takes another way: an edit goes to the
 // block's output parameter changes instead of the component handler, a restart request and
 // every editor notification (OnParamChangeUI, SendParameterValueFromDelegate) wait for the
-// idle timer, which runs them on the user-interface thread.
+// idle timer, which runs them on the user-interface thread; so does a notice of every value
+// that a block brings, so that the editor shows what OnParamChange derived from it even when
+// the controller's own notice (setParamNormalized) came first. Editor notifications from any
+// other thread that is not the user-interface thread (a host restoring state on a thread of its
+// own) become one resend of every value at the next idle tick. The user-interface thread is the
+// one that called initialize; before that, every thread outside process() counts as it.
 //
 // Run loop: the idle timer runs on the run loop of the initialize context, else on the one the
 // factory received through setHostContext, else, while the editor's view is attached, on the
@@ -237,6 +242,9 @@ private:
 
   // Whether the calling thread is inside this object's process().
   bool IsProcessingThread() const;
+  // Whether the calling thread may touch the editor: the thread of initialize, or any thread
+  // before initialize.
+  bool IsUserInterfaceThread() const;
   // Queues an editor notification for the idle tick.
   void HandEditorValueOver(int paramIdx, double normalizedValue);
   // restartComponent now, or at the next idle tick when called from inside process().
@@ -301,6 +309,10 @@ private:
   // Editor notifications from inside process(): pushed by the audio thread, drained by the idle
   // timer on the user-interface thread.
   ParamChangeQueue mEditorQueue;
+  // Editor notifications came from a thread that is neither: the idle timer resends every value.
+  std::atomic<bool> mEditorResendPending{false};
+  // The thread that called initialize; no thread before.
+  std::atomic<std::thread::id> mUIThread{};
   // A restore of all values is in progress on some thread.
   std::atomic<bool> mRestoring{false};
   // A program from a block that met another restore in progress, for the next block; -1: none.
@@ -311,8 +323,10 @@ private:
   Steinberg::Vst::IHostApplication* mHostApplication = nullptr;
   // Set on the user-interface thread; set-up calls read it too (a latency report).
   std::atomic<Steinberg::Vst::IComponentHandler*> mComponentHandler{nullptr};
-  // Per parameter: an editor gesture (BeginInform .. EndInform) is open.
-  std::vector<unsigned char> mEditOpen;
+  // Per parameter: an editor gesture (BeginInform .. EndInform) is open. Written by the
+  // user-interface thread; read by whichever thread reports an edit (a solo that a state
+  // restored on a host's own thread releases).
+  std::vector<std::atomic<bool>> mEditOpen;
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   RunLoopHandler* mIdleTimer = nullptr;
   // mRunLoop is the attached view's.

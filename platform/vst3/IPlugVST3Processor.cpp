@@ -304,6 +304,9 @@ void IPlugVST3::ApplyParameterChanges(Vst::IParameterChanges* changes)
       IParam* pParam = GetParam(static_cast<int>(id));
       pParam->Set(HostPlainValue(*pParam, value));
       OnParamChange(static_cast<int>(id), kHost, offset);
+      // The editor shows what OnParamChange derived, which the controller's own notice of the
+      // value (setParamNormalized) may have come too early to see.
+      HandEditorValueOver(static_cast<int>(id), pParam->GetNormalized());
     }
   }
 }

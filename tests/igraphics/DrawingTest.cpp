@@ -148,7 +148,7 @@ TEST_F(Drawing, TextIsAlignedInItsRectangleAsItsStyleSays)
     G().DrawDirty();
     const IRECT ink = InkBounds(Screen(), area, kBackground);
     ASSERT_FALSE(ink.Empty());
-    EXPECT_NEAR(ink.H(), 9.f, 2.f); // capitals of a 12-unit face
+    EXPECT_NEAR(ink.H(), 6.f, 1.5f); // capitals of a face 12 units from ascender to descender
     switch (c.align)
     {
       case EAlign::Near: EXPECT_NEAR(ink.L, area.L, 2.f); break;
@@ -162,6 +162,22 @@ TEST_F(Drawing, TextIsAlignedInItsRectangleAsItsStyleSays)
       case EVAlign::Bottom: EXPECT_NEAR(ink.B, area.B - 3.f, 2.5f); break; // the descent's room below the baseline
     }
     pText->Hide(true);
+  }
+}
+
+// A text size is the height from the face's ascender to its descender, as stb_truetype sizes
+// a face by pixel height: 1.4 em for the editor's font.
+TEST_F(Drawing, TextSizeIsTheHeightFromAscenderToDescender)
+{
+  std::filesystem::copy_file(FontPath(), mFolder.File("Test.ttf"));
+  ASSERT_TRUE(G().LoadFont("Test", "Test.ttf"));
+  for (const float size : {14.f, 28.f})
+  {
+    IRECT bounds;
+    const float width = G().MeasureText(IText(size, COLOR_WHITE, "Test"), "HHHHHHHHHH", &bounds);
+    EXPECT_NEAR(bounds.H(), size, 1.f);
+    // Capital H of Poppins advances by 0.7 em.
+    EXPECT_NEAR(width, 10 * 0.7f * size / 1.4f, 0.1f * size);
   }
 }
 

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "IGraphicsLinux.h"
 
@@ -46,20 +45,6 @@ void TestDelegate::OnParamChangeUI(int paramIdx, iplug::EParamSource source)
   (void)paramIdx;
   (void)source;
   ++mNUIChanges;
-}
-
-TempFolder::TempFolder()
-{
-  std::string pattern = (std::filesystem::temp_directory_path() / "igraphics-XXXXXX").string();
-  if (mkdtemp(pattern.data()))
-    mPath = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-  std::error_code error;
-  if (!mPath.empty())
-    std::filesystem::remove_all(mPath, error);
 }
 
 void WritePNG(const std::string& path, int width, int height, const std::vector<IColor>& frameColors)

@@ -9,6 +9,7 @@
 #include "IGEditorDelegate.h"
 #include "IGraphics.h"
 #include "IParam.h"
+#include "TempFolder.h"
 
 // A small delegate with one parameter of each kind the editor uses, recording what the
 // framework tells it. Edits from the editor are stored in the parameters.
@@ -35,21 +36,6 @@ public:
   // "begin 1", "send 1", "end 1", "host menu 1" in the order they came.
   std::vector<std::string> mEvents;
   int mNUIChanges = 0;
-};
-
-// A folder of its own in the temporary directory, removed with the object.
-class TempFolder
-{
-public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return mPath; }
-  std::string File(const std::string& name) const { return mPath + "/" + name; }
-
-private:
-  std::string mPath;
 };
 
 // Writes a PNG of width x height pixels whose frames, stacked vertically, are filled with one

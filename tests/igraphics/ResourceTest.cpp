@@ -7,6 +7,7 @@
 
 #include "IBitmapControl.h"
 #include "IGraphicsLinux.h"
+#include "IPlugAPIBase.h"
 #include "ResourcePaths.h"
 
 using namespace iplug::igraphics;
@@ -224,27 +225,62 @@ TEST(ResourcePaths, SharedLocationsFollowXdgDataHomeOrTheHomeFolder)
   EXPECT_TRUE(iplug::GetResourcePathsFromSharedLocation("").empty());
 }
 
+namespace
+{
+
+// A plug-in as MakeGraphics sees it: the configuration's product name and bundle identifier.
+class ConfiguredPlugin : public iplug::IPlugAPIBase
+{
+public:
+  explicit ConfiguredPlugin(const char* bundleID)
+    : IPlugAPIBase(iplug::Config(1, 0, "2-2", "Tester", "Tester Product", "Maker", 0x10000, 1, 2,
+                                 0, false, false, false, false, 0, true, 468, 339, 234, 936, 169,
+                                 678, false, bundleID))
+  {
+  }
+};
+
+} // namespace
+
 TEST(ResourcePaths, MadeGraphicsSearchTheBundleThenTheSharedLocationUnderTheProductName)
 {
   TempFolder dataHome;
   ScopedEnv env("XDG_DATA_HOME", dataHome.Path().c_str());
-  fs::create_directory(dataHome.File("Veltoran"));
-  WritePNG(dataHome.File("Veltoran/Shared.png"), 6, 4, {kRed});
+  fs::create_directory(dataHome.File("Tester Product"));
+  WritePNG(dataHome.File("Tester Product/Shared.png"), 6, 4, {kRed});
 
-  TestDelegate delegate;
-  std::unique_ptr<IGraphics> pGraphics(MakeGraphics(delegate, 468, 339, 60, 1.f));
+  ConfiguredPlugin plug("com.maker.vst3.tester");
+  std::unique_ptr<IGraphics> pGraphics(MakeGraphics(plug, 468, 339, 60, 1.f));
   ASSERT_NE(dynamic_cast<IGraphicsLinux*>(pGraphics.get()), nullptr);
   EXPECT_EQ(pGraphics->Width(), 468);
   EXPECT_EQ(pGraphics->Height(), 339);
   EXPECT_EQ(pGraphics->FPS(), 60);
+  EXPECT_STREQ(pGraphics->GetBundleID(), "com.maker.vst3.tester");
   const std::vector<std::string> paths = pGraphics->GetResourcePaths();
   ASSERT_EQ(paths.size(), 4u);
   EXPECT_EQ(paths[0], iplug::GetResourcePathFromBundle());
-  EXPECT_EQ(paths[1], dataHome.File("Veltoran"));
+  EXPECT_EQ(paths[1], dataHome.File("Tester Product"));
 
   const IBitmap bitmap = pGraphics->LoadBitmap("Shared.png");
   ASSERT_TRUE(bitmap.IsValid());
-  EXPECT_EQ(bitmap.GetAPIBitmap()->GetPath(), dataHome.File("Veltoran/Shared.png"));
+  EXPECT_EQ(bitmap.GetAPIBitmap()->GetPath(), dataHome.File("Tester Product/Shared.png"));
+}
+
+// A plug-in without a bundle (the AAX build), or a delegate that is no plug-in, gets neither a
+// bundle identifier nor the shared locations.
+TEST(ResourcePaths, MadeGraphicsWithoutABundleSearchOnlyNextToTheModule)
+{
+  ConfiguredPlugin plug("");
+  TestDelegate delegate;
+  for (iplug::igraphics::IGEditorDelegate* pDelegate :
+       {static_cast<iplug::igraphics::IGEditorDelegate*>(&plug),
+        static_cast<iplug::igraphics::IGEditorDelegate*>(&delegate)})
+  {
+    std::unique_ptr<IGraphics> pGraphics(MakeGraphics(*pDelegate, 468, 339, 60, 1.f));
+    EXPECT_STREQ(pGraphics->GetBundleID(), "");
+    EXPECT_EQ(pGraphics->GetResourcePaths(),
+              std::vector<std::string>{iplug::GetResourcePathFromBundle()});
+  }
 }
 
 TEST(ImageCache, ContextsShareDecodedImagesUntilTheLastOneCloses)

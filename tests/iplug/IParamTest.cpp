@@ -214,6 +214,27 @@ TEST(IParamDisplay, AttachedTextsReplaceNumbersOnlyWhenAsked)
   EXPECT_STREQ(dry.GetDisplayText(-60.0), "off");
 }
 
+TEST(IParamDisplay, WithLabelAddsOneSpaceAndTheLabelOnlyWhenThereIsOne)
+{
+  IParam dry;
+  dry.InitDouble("Dry", -60., -60., 0., 0.1, "dB");
+  IParam split;
+  split.InitEnum("SplitBand", 1, 2, "", 0, "", "wideband", "split band");
+  IParam bare;
+  bare.InitDouble("Bare", 2., 0., 4., 1.);
+  auto withLabel = [](const IParam& p, bool withTexts = true) {
+    WDL_String s;
+    p.GetDisplayWithLabel(s, withTexts);
+    return std::string(s.Get());
+  };
+  EXPECT_EQ(withLabel(dry), "-60.0 dB");
+  dry.SetDisplayText(-60.0, "-INF");
+  EXPECT_EQ(withLabel(dry), "-INF dB");
+  EXPECT_EQ(withLabel(dry, false), "-60.0 dB");
+  EXPECT_EQ(withLabel(split), "split band");
+  EXPECT_EQ(withLabel(bare), "2");
+}
+
 TEST(IParamText, TextToValue)
 {
   IParam mode;

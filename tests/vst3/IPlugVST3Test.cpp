@@ -1373,8 +1373,9 @@ TEST_F(IPlugVST3Test, AProgramFromABlockDuringARestoreWaitsForTheNextBlock)
 
 // ---- Editor notifications from inside process() ----
 
-// Nothing reaches the editor side from inside process(): a solo that the plug-in releases there
-// and a program chosen with a block are shown at the next idle tick, on its thread.
+// Nothing reaches the editor side from inside process(): a value that a block brings, a solo
+// that the plug-in releases there and a program chosen with a block are shown at the next idle
+// tick, on its thread.
 TEST_F(IPlugVST3Test, EditorHearsOfChangesFromInsideProcessAtTheNextIdleTick)
 {
   ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
@@ -1383,6 +1384,8 @@ TEST_F(IPlugVST3Test, EditorHearsOfChangesFromInsideProcessAtTheNextIdleTick)
   ParameterChanges changes;
   changes.AddChange(kSoloB, 0, 1.0);
   ASSERT_EQ(Flush(changes), kResultOk);
+  mRunLoop.mTimer->onTimer();
+  EXPECT_EQ(mPlug->mLastUIValue[kSoloB], 1.0) << "the block's value, after OnParamChange";
 
   const std::array<int, kNumTestParams> before = mPlug->mUIChanges;
   changes.Clear();
@@ -1457,6 +1460,35 @@ TEST_F(IPlugVST3Test, EditorSideStaysOnTheUserInterfaceThreadWhileBlocksRun)
   mRunLoop.mTimer->onTimer();
   EXPECT_EQ(mPlug->mUICallsOffTheUIThread, 0);
   EXPECT_GT(mPlug->mUIChanges[kSoloA] + mPlug->mUIChanges[kSoloB], 2);
+}
+
+// A host that restores state or sets a value on a thread of its own: the values take effect at
+// once, the editor side hears of them only at the next idle tick, on the user-interface thread,
+// as one resend of every value.
+TEST_F(IPlugVST3Test, EditorNotificationsFromAnotherThreadBecomeAResendAtTheIdleTick)
+{
+  ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
+  const std::vector<std::uint8_t> state = DoublesAsBytes({-6.0, 2.0, 3.0, 1.0, 0.0});
+  const std::array<int, kNumTestParams> before = mPlug->mUIChanges;
+  std::thread host([&] {
+    MemoryStream stream(state);
+    EXPECT_EQ(mComponent->setState(&stream), kResultOk);
+    mController->setParamNormalized(kGain, 1.0);
+  });
+  host.join();
+  EXPECT_EQ(mPlug->GetParam(kMode)->Value(), 2.0);
+  EXPECT_EQ(mPlug->GetParam(kGain)->Value(), 12.0);
+  EXPECT_EQ(mPlug->mUIChanges, before);
+
+  mRunLoop.mTimer->onTimer();
+  for (int i = 0; i < kNumTestParams; ++i)
+  {
+    EXPECT_EQ(mPlug->mUIChanges[i], before[i] + 1) << i;
+    EXPECT_EQ(mPlug->mLastUIValue[i], mPlug->GetParam(i)->GetNormalized()) << i;
+  }
+  mRunLoop.mTimer->onTimer();
+  EXPECT_EQ(mPlug->mUIChanges[kMode], before[kMode] + 1) << "one resend only";
+  EXPECT_EQ(mPlug->mUICallsOffTheUIThread, 0);
 }
 
 TEST_F(IPlugVST3Test, ProgramChangeThroughTheQueueWaitsForTheIdleTickToTellTheHost)
