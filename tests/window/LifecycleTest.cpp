@@ -1,11 +1,8 @@
 // Opening and closing the editor while the host processes, and the ways a host ends it: with
 // a drag in progress, with the parent window destroyed first, two instances' editors at once.
 // Nothing may crash, leave a window or a server resource behind, or call back after removed.
-#include <dirent.h>
-
 #include <thread>
 
-#include "HostAudioThread.h"
 #include "IPlugVST3.h"
 #include "WindowFixture.h"
 #include "WindowTestEffect.h"
@@ -17,18 +14,6 @@ using vst3host::HandlerCall;
 namespace
 {
 
-int OpenFileDescriptors()
-{
-  int count = 0;
-  if (DIR* pDir = opendir("/proc/self/fd"))
-  {
-    while (readdir(pDir))
-      ++count;
-    closedir(pDir);
-  }
-  return count;
-}
-
 class EditorLifecycle : public WindowTest
 {
 protected:
@@ -38,53 +23,11 @@ protected:
     Plugin().Activate();
   }
 
-  // No handler or timer of the plug-in stays with the host's run loop.
-  testing::AssertionResult NothingLeftOnTheRunLoop() const
-  {
-    if (mRunLoop.GetEventHandlerCount() == 0 && mRunLoop.GetTimerCount() == 0)
-      return testing::AssertionSuccess();
-    return testing::AssertionFailure() << mRunLoop.GetEventHandlerCount() << " handlers and "
-                                       << mRunLoop.GetTimerCount() << " timers left";
-  }
 };
 
 TEST_F(EditorLifecycle, FiftyOpeningsWhileProcessingLeaveNothingBehind)
 {
-  bundletest::HostAudioThread audio(Plugin().GetProcessor(), 2, 256);
-  // The first opening loads what stays for the process (fonts, the shared images).
-  ASSERT_TRUE(mEditor.Open());
-  mEditor.Settle();
-  EXPECT_EQ(mEditor.Close(), 0u);
-  const X11Driver::Resources before = mDriver.CountResources();
-  const int fdsBefore = OpenFileDescriptors();
-
-  for (int cycle = 0; cycle < 50; ++cycle)
-  {
-    ASSERT_TRUE(mEditor.Open()) << cycle;
-    mEditor.Settle(std::chrono::milliseconds(20));
-    if (cycle % 10 == 0)
-    {
-      // A slider press hides the pointer: the window's cursor resources come and go too.
-      MoveTo(250.f, 35.f);
-      mDriver.Press(1);
-      mEditor.Settle(std::chrono::milliseconds(20));
-      mDriver.Release(1);
-      mEditor.Settle(std::chrono::milliseconds(20));
-    }
-    ASSERT_EQ(mEditor.Close(), 0u) << cycle;
-    EXPECT_TRUE(mEditor.Parent().GetChildren().empty()) << cycle;
-  }
-  audio.Stop();
-  EXPECT_EQ(audio.Failures(), 0);
-  EXPECT_GT(audio.Blocks(), 0);
-
-  EXPECT_TRUE(NothingLeftOnTheRunLoop());
-  const X11Driver::Resources after = mDriver.CountResources();
-  EXPECT_EQ(after.clients, before.clients);
-  EXPECT_EQ(after.windows, before.windows);
-  EXPECT_EQ(after.pixmaps, before.pixmaps);
-  EXPECT_EQ(after.total, before.total);
-  EXPECT_EQ(OpenFileDescriptors(), fdsBefore);
+  ExpectOpeningsLeaveNothing(Plugin(), mEditor, mRunLoop, mDriver);
 }
 
 TEST_F(EditorLifecycle, ClosingDuringADragEndsTheEdit)
@@ -110,7 +53,7 @@ TEST_F(EditorLifecycle, ClosingDuringADragEndsTheEdit)
   }
   EXPECT_EQ(open, 0);
   EXPECT_FALSE(Handler().GetCalls().empty());
-  EXPECT_TRUE(NothingLeftOnTheRunLoop());
+  EXPECT_TRUE(NothingLeftOn(mRunLoop));
 }
 
 TEST_F(EditorLifecycle, AParentDestroyedFirstEndsNothingButTheWindow)
@@ -123,7 +66,7 @@ TEST_F(EditorLifecycle, AParentDestroyedFirstEndsNothingButTheWindow)
     if (eventsHandledBeforeClosing)
       mEditor.Settle();
     EXPECT_EQ(mEditor.Close(), 0u);
-    EXPECT_TRUE(NothingLeftOnTheRunLoop());
+    EXPECT_TRUE(NothingLeftOn(mRunLoop));
     mEditor.~EditorWindow();
     new (&mEditor) EditorWindow(Plugin(), mRunLoop);
   }
@@ -146,7 +89,7 @@ TEST_F(EditorLifecycle, AHostThatClosesTheViewFromItsContextMenuIsServed)
   mEditor.Settle();
   EXPECT_FALSE(mEditor.IsOpen());
   EXPECT_TRUE(mEditor.Parent().GetChildren().empty());
-  EXPECT_TRUE(NothingLeftOnTheRunLoop());
+  EXPECT_TRUE(NothingLeftOn(mRunLoop));
   Handler().SetMenuChoice(nullptr);
   EXPECT_EQ(Handler().GetMenuRefCount(), 1);
   // The view gave its reference to the plug-in back.
@@ -177,7 +120,7 @@ TEST_F(EditorLifecycle, TwoInstancesHaveAnEditorOpenAtOnce)
   EXPECT_TRUE(PicturesMatch(mEditor.Parent().Capture(), HeadlessPicture(1.f)));
   EXPECT_EQ(secondEditor.Close(), 0u);
   EXPECT_EQ(mEditor.Close(), 0u);
-  EXPECT_TRUE(NothingLeftOnTheRunLoop());
+  EXPECT_TRUE(NothingLeftOn(mRunLoop));
   EXPECT_EQ(second.Close(), 0u);
 }
 
@@ -195,7 +138,7 @@ TEST_F(EditorLifecycle, AProgramChosenWhileTheEditorIsOpenReachesTheHostOnItsRun
   EXPECT_TRUE(valuesChanged);
   EXPECT_NEAR(Plugin().GetNormalized(kTestGain), 0.75, 1e-9); // "Loud": 6 dB
   EXPECT_EQ(mEditor.Close(), 0u);
-  EXPECT_TRUE(NothingLeftOnTheRunLoop());
+  EXPECT_TRUE(NothingLeftOn(mRunLoop));
 }
 
 } // namespace

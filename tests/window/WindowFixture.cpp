@@ -1,8 +1,11 @@
 #include "WindowFixture.h"
 
+#include <dirent.h>
+
 #include <cstdlib>
 
 #include "HeadlessBackend.h"
+#include "HostAudioThread.h"
 #include "IGraphics.h"
 #include "WindowTestEffect.h"
 
@@ -65,6 +68,72 @@ testing::AssertionResult PicturesMatch(const X11Image& actual, const X11Image& e
          << different << " of " << actual.pixels.size() << " pixels differ, the first at ("
          << first % actual.width << ", " << first / actual.width << "): " << std::hex
          << actual.pixels[first] << " instead of " << expected.pixels[first];
+}
+
+testing::AssertionResult NothingLeftOn(const vst3host::RunLoop& runLoop)
+{
+  if (runLoop.GetEventHandlerCount() == 0 && runLoop.GetTimerCount() == 0)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << runLoop.GetEventHandlerCount() << " handlers and "
+                                     << runLoop.GetTimerCount() << " timers left";
+}
+
+namespace
+{
+
+int OpenFileDescriptors()
+{
+  int count = 0;
+  if (DIR* pDir = opendir("/proc/self/fd"))
+  {
+    while (readdir(pDir))
+      ++count;
+    closedir(pDir);
+  }
+  return count;
+}
+
+} // namespace
+
+void ExpectOpeningsLeaveNothing(vst3host::PluginInstance& plugin, vst3host::EditorWindow& editor,
+                                vst3host::RunLoop& runLoop, X11Driver& driver)
+{
+  bundletest::HostAudioThread audio(plugin.GetProcessor(), 2, 256);
+  // The first opening loads what stays for the process (fonts, the shared images).
+  ASSERT_TRUE(editor.Open());
+  editor.Settle();
+  EXPECT_EQ(editor.Close(), 0u);
+  const X11Driver::Resources before = driver.CountResources();
+  const int fdsBefore = OpenFileDescriptors();
+
+  for (int cycle = 0; cycle < 50; ++cycle)
+  {
+    ASSERT_TRUE(editor.Open()) << cycle;
+    editor.Settle(std::chrono::milliseconds(20));
+    if (cycle % 10 == 0)
+    {
+      // A slider press hides the pointer: the window's cursor resources come and go too.
+      const std::array<int, 2> slider = editor.RootPoint(250.f, 35.f);
+      driver.MoveTo(slider[0], slider[1]);
+      driver.Press(1);
+      editor.Settle(std::chrono::milliseconds(20));
+      driver.Release(1);
+      editor.Settle(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(editor.Close(), 0u) << cycle;
+    EXPECT_TRUE(editor.Parent().GetChildren().empty()) << cycle;
+  }
+  audio.Stop();
+  EXPECT_EQ(audio.Failures(), 0);
+  EXPECT_GT(audio.Blocks(), 0);
+
+  EXPECT_TRUE(NothingLeftOn(runLoop));
+  const X11Driver::Resources after = driver.CountResources();
+  EXPECT_EQ(after.clients, before.clients);
+  EXPECT_EQ(after.windows, before.windows);
+  EXPECT_EQ(after.pixmaps, before.pixmaps);
+  EXPECT_EQ(after.total, before.total);
+  EXPECT_EQ(OpenFileDescriptors(), fdsBefore);
 }
 
 WindowTest::WindowTest()

@@ -25,6 +25,16 @@ testing::AssertionResult PicturesMatch(const vst3host::X11Image& actual,
                                        const vst3host::X11Image& expected, int tolerance = 2,
                                        double allowedFraction = 0.0);
 
+// No handler or timer of the plug-in stays with the host's run loop.
+testing::AssertionResult NothingLeftOn(const vst3host::RunLoop& runLoop);
+
+// Opens and closes the editor fifty times while a host thread processes the plug-in (set up
+// and active), with a press on the slider at (250, 35) now and then: nothing may stay behind,
+// neither a window in the parent, nor a resource of any client on the server, nor a file
+// descriptor, nor anything on the run loop.
+void ExpectOpeningsLeaveNothing(vst3host::PluginInstance& plugin, vst3host::EditorWindow& editor,
+                                vst3host::RunLoop& runLoop, X11Driver& driver);
+
 class WindowTest : public testing::Test
 {
 protected:
