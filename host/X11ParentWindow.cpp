@@ -135,10 +135,12 @@ std::array<int, 2> X11ParentWindow::GetSize(uint32_t window) const {
   return {geometry->width, geometry->height};
 }
 
-int X11ParentWindow::MapEmbeddedWindows() {
+int X11ParentWindow::MapEmbeddedWindows(bool onlyWhenAsked) {
+  constexpr uint32_t kXEmbedMapped = 1;
   int mapped = 0;
   for (const uint32_t child : GetChildren()) {
-    if (GetXEmbedInfo(child) && !IsMapped(child)) {
+    const auto info = GetXEmbedInfo(child);
+    if (info && (!onlyWhenAsked || ((*info)[1] & kXEmbedMapped)) && !IsMapped(child)) {
       xcb_map_window(mX->connection, child);
       ++mapped;
     }

@@ -54,7 +54,9 @@ public:
   // The size of a window in pixels.
   std::array<int, 2> GetSize(uint32_t window) const;
   // Maps every child that carries XEmbed information and is not mapped yet; returns how many.
-  int MapEmbeddedWindows();
+  // With onlyWhenAsked, only those whose information asks for it (XEMBED_MAPPED), as an
+  // embedder that keeps to the XEmbed protocol does.
+  int MapEmbeddedWindows(bool onlyWhenAsked = false);
 
   // The window's pixels (with those of the windows inside it) as the server shows them.
   X11Image Capture() const;

@@ -192,6 +192,12 @@ int IGraphics::GetWindowEventFD() const { return mBackend ? mBackend->GetEventFD
 
 bool IGraphics::ProcessWindowEvents() { return !mBackend || mBackend->ProcessEvents(); }
 
+void IGraphics::AskToBeShown()
+{
+  if (mBackend)
+    mBackend->AskToBeShown();
+}
+
 void IGraphics::OnFrameTimer()
 {
   ProcessWindowEvents();

@@ -77,6 +77,7 @@ public:
   void SetScreenScale(float scale) override;
   int GetWindowEventFD() const override;
   bool ProcessWindowEvents() override;
+  void AskToBeShown() override;
   // Handles the window's waiting events, then draws a frame if anything is dirty.
   void OnFrameTimer() override;
   int FrameRate() const override { return mFPS; }

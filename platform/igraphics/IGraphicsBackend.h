@@ -43,6 +43,8 @@ public:
   virtual int GetEventFD() const { return -1; }
   // Handles every event waiting; false once the window is gone for good.
   virtual bool ProcessEvents() { return true; }
+  // Asks the host to show a window that it has left hidden.
+  virtual void AskToBeShown() {}
 };
 
 } // namespace iplug::igraphics

@@ -23,8 +23,9 @@ constexpr uint32_t kDoubleClickMs = 400;
 constexpr int kDoubleClickDistance = 4;
 
 // XEmbed information: protocol version 0, and no flags: XEMBED_MAPPED (1) stays clear, since
-// the host maps the window itself.
+// the host maps the window itself. An embedder that waits to be asked gets the flag later.
 constexpr uint32_t kXEmbedInfo[] = {0, 0};
+constexpr uint32_t kXEmbedInfoMapped[] = {0, 1};
 
 constexpr uint32_t kEventMask =
   XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
@@ -89,6 +90,7 @@ struct X11WindowBackend::Connection
   xcb_connection_t* pConnection = nullptr;
   xcb_window_t window = XCB_NONE;
   xcb_window_t parent = XCB_NONE;
+  xcb_atom_t embedInfo = XCB_ATOM_NONE;
   // The window took the keyboard for a value entry and gives it back to the parent after.
   bool hasFocus = false;
   // The parent destroyed the window (or it never came to be): nothing more to draw or free.
@@ -240,6 +242,7 @@ void X11WindowBackend::Open(uint32_t parent)
   }
 
   const xcb_atom_t embedInfo = InternAtom(pConnection, "_XEMBED_INFO");
+  mX->embedInfo = embedInfo;
   // Hosts look the XEmbed atoms up without creating them: both exist from here on.
   InternAtom(pConnection, "_XEMBED");
 
@@ -374,6 +377,21 @@ bool X11WindowBackend::ProcessEvents()
     std::free(pEvent);
   }
   return !mX->Broken();
+}
+
+void X11WindowBackend::AskToBeShown()
+{
+  if (!IsOpen() || mX->windowGone)
+    return;
+  xcb_connection_t* pConnection = mX->pConnection;
+  const ReplyPtr attributes(xcb_get_window_attributes_reply(
+    pConnection, xcb_get_window_attributes(pConnection, mX->window), nullptr));
+  if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+    return;
+  // An XEmbed embedder maps its client when the client sets XEMBED_MAPPED.
+  xcb_change_property(pConnection, XCB_PROP_MODE_REPLACE, mX->window, mX->embedInfo,
+                      mX->embedInfo, 32, 2, kXEmbedInfoMapped);
+  xcb_flush(pConnection);
 }
 
 float X11WindowBackend::PixelsPerLayoutUnit() const { return mGraphics.GetDrawScale() * mScreenScale; }

@@ -17,7 +17,8 @@ class IGraphics;
 //
 // The window is created directly as a child of the parent, carries the XEmbed information
 // (_XEMBED_INFO, version 0, not mapped) and is left for the host to map; the server has both
-// by the time the constructor returns. Frames are drawn into an offscreen image of the
+// by the time the constructor returns. A host that embeds by the XEmbed protocol maps the
+// window only once it asks: AskToBeShown sets XEMBED_MAPPED if the window is still hidden. Frames are drawn into an offscreen image of the
 // window's pixel size and only their changed rectangles are copied to the window; an exposed
 // area is copied again from that image.
 //
@@ -58,6 +59,7 @@ public:
   void MoveCursor(float pixelX, float pixelY) override;
   int GetEventFD() const override;
   bool ProcessEvents() override;
+  void AskToBeShown() override;
 
 private:
   // The display connection with everything that names X11 types; it also reads the events.

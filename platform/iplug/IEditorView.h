@@ -57,6 +57,9 @@ public:
   // Handles every event waiting for the window. False once the window is gone for good (its
   // display connection broke): its file descriptor is then of no more use.
   virtual bool ProcessWindowEvents() { return true; }
+  // Asks the host to show the window, once the host has had its turn to do so itself: some
+  // hosts map the window they embed only when asked.
+  virtual void AskToBeShown() {}
   // The frame timer, FrameRate() times a second: handles waiting events and draws what changed.
   virtual void OnFrameTimer() {}
   virtual int FrameRate() const { return 0; }

@@ -161,6 +161,7 @@ tresult IPlugVST3View::attached(void* parent, FIDString type)
   mRunLoop->registerTimer(mHandler, static_cast<Linux::TimerInterval>(frameMs));
   mPlug.AttachViewRunLoop(mRunLoop);
   mAttached = true;
+  mAskedToBeShown = false;
   mPlug.SetAttachedView(this);
   editor.OnFrameTimer();
   return kResultTrue;
@@ -210,7 +211,16 @@ void IPlugVST3View::OnWindowEvents()
 
 void IPlugVST3View::OnFrameTimer()
 {
-  Dispatch([](IEditorView& editor) { editor.OnFrameTimer(); });
+  Dispatch([this](IEditorView& editor) {
+    // The first tick comes after attached has returned and the host had its turn to map the
+    // window: a host that embeds by XEmbed (Ardour's) waits to be asked.
+    if (!mAskedToBeShown)
+    {
+      mAskedToBeShown = true;
+      editor.AskToBeShown();
+    }
+    editor.OnFrameTimer();
+  });
 }
 
 void IPlugVST3View::Dispatch(const std::function<void(IEditorView&)>& call)

@@ -19,7 +19,8 @@ class RunLoopHandler;
 // Run loop: the frame's Linux::IRunLoop (else the plug-in's, from initialize or the factory)
 // watches the window's display connection and runs the frame timer at the editor's frame rate;
 // the view registers both on attached and unregisters them on removed, so that nothing calls
-// back afterwards. While attached, the plug-in's idle timer runs on that loop too when nothing
+// back afterwards. The first tick of the timer asks the host to show the window if it left it
+// hidden (XEmbed's way of asking: some hosts map only then). While attached, the plug-in's idle timer runs on that loop too when nothing
 // else drives it. A host that offers no run loop gets no editor (attached refuses).
 //
 // Size: in pixels, the editor's design size times its draw scale times the content scale
@@ -95,6 +96,8 @@ private:
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   RunLoopHandler* mHandler = nullptr;
   bool mWatchingWindow = false;
+  // The window was asked to be shown (on the first frame tick).
+  bool mAskedToBeShown = false;
   // Run-loop calls in progress, and a closing that waits for them.
   int mDispatching = 0;
   bool mCloseAfterDispatch = false;

@@ -88,6 +88,38 @@ TEST_F(ViewCalls, TheWindowIsTheParentsChildWithXEmbedInformationAndLeftUnmapped
   EXPECT_EQ(pView->release(), 0u);
 }
 
+// A host that embeds by the XEmbed protocol maps the window only when its flags ask for it;
+// one that maps the window itself right after attached (the SDK's editor host) must not be
+// asked. Either way the same picture ends up in the parent.
+TEST_F(ViewCalls, AHostThatWaitsToBeAskedIsAskedOnTheFirstTickAndShowsTheEditor)
+{
+  ASSERT_TRUE(mEditor.Open());
+  mEditor.Settle();
+  const auto mappedByHost = mEditor.Parent().GetXEmbedInfo(mEditor.ChildXID());
+  ASSERT_TRUE(mappedByHost.has_value());
+  EXPECT_EQ((*mappedByHost)[1] & 1u, 0u);
+  const vst3host::X11Image expected = mEditor.Parent().Capture();
+  EXPECT_EQ(mEditor.Close(), 0u);
+
+  IPlugView* pView = Plugin().GetController()->createView("editor");
+  ASSERT_NE(pView, nullptr);
+  pView->setFrame(&mEditor.Frame());
+  ASSERT_EQ(pView->attached(mEditor.Parent().GetHandle(), "X11EmbedWindowID"), kResultTrue);
+  EXPECT_EQ(mEditor.Parent().MapEmbeddedWindows(true), 0);
+  mEditor.Settle();
+  const uint32_t child = mEditor.Parent().GetChildren().at(0);
+  const auto asked = mEditor.Parent().GetXEmbedInfo(child);
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ((*asked)[1] & 1u, 1u);
+  EXPECT_EQ(mEditor.Parent().MapEmbeddedWindows(true), 1);
+  mEditor.Settle();
+  EXPECT_TRUE(PicturesMatch(mEditor.Parent().Capture(), expected));
+
+  pView->setFrame(nullptr);
+  EXPECT_EQ(pView->removed(), kResultTrue);
+  EXPECT_EQ(pView->release(), 0u);
+}
+
 TEST_F(ViewCalls, SizesKeepTheDesignsProportionsWithinTheScaleLimits)
 {
   ASSERT_TRUE(mEditor.Open());
