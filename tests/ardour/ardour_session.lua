@@ -4,6 +4,8 @@
 --   reload  SESSION_DIR NAME   load the saved session, check the restored values, bounce the track
 --   preset  SESSION_DIR NAME   load the saved session, choose the factory preset "Haas15R" through
 --                              Ardour's preset list, check its values, bounce the track
+--   editor  SESSION_DIR NAME   new 48 kHz session with one stereo track holding Veltoran at its
+--                              defaults, for Ardour's GUI to open (ardour_gui_test.sh)
 -- A bounce prints "BOUNCED <channel> <file>" for each channel's new source file. The stage prints
 -- "STAGE <name> OK" as its last line when every check held.
 io.stdout:setvbuf("no")
@@ -106,13 +108,18 @@ local function create()
   if tracks:size() ~= 1 then fail("no stereo track was created") end
 end
 
-local function process()
-  local track = the_track()
-  check_region(track)
+local function insert_veltoran(track)
   local processor = ARDOUR.LuaAPI.new_plugin(Session, "Veltoran", ARDOUR.PluginType.VST3, "")
   if processor:isnil() then fail("Ardour does not know the Veltoran VST3 (scanner cache?)") end
   if track:add_processor_by_index(processor, 0, nil, true) ~= 0 then fail("the plug-in was not inserted") end
   check_plugin(processor)
+  return processor
+end
+
+local function process()
+  local track = the_track()
+  check_region(track)
+  local processor = insert_veltoran(track)
   local plugin = processor:to_insert():plugin(0)
   for _, entry in ipairs(kSettings) do
     if not ARDOUR.LuaAPI.set_processor_param(processor, parameter_index(plugin, entry[1]), entry[2]) then
@@ -155,7 +162,12 @@ local function preset()
   bounce(track, "preset")
 end
 
-local stages = { create = create, process = process, reload = reload, preset = preset }
+local function editor()
+  create()
+  insert_veltoran(the_track())
+end
+
+local stages = { create = create, process = process, reload = reload, preset = preset, editor = editor }
 if not stages[stage] then fail("unknown stage " .. tostring(stage)) end
 
 AudioEngine:set_backend("None (Dummy)", "", "")
@@ -163,7 +175,7 @@ if AudioEngine:current_backend_name() ~= "Dummy" or AudioEngine:start(false) ~= 
   fail("Ardour's dummy audio backend did not start")
 end
 
-if stage == "create" then
+if stage == "create" or stage == "editor" then
   if not create_session(session_dir, session_name, kRate) then fail("no session was created") end
 else
   if not load_session(session_dir, session_name) then fail("the session did not load") end
@@ -171,7 +183,7 @@ end
 if Session:nominal_sample_rate() ~= kRate then fail("the session does not run at 48 kHz") end
 
 stages[stage]()
-if stage == "create" or stage == "process" then
+if stage == "create" or stage == "process" or stage == "editor" then
   if Session:save_state("", false, false, false, false, false) ~= 0 then fail("the session was not saved") end
 end
 

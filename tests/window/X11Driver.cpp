@@ -17,6 +17,7 @@ namespace
 {
 
 constexpr uint32_t kShiftKeysym = 0xffe1;
+constexpr uint32_t kControlKeysym = 0xffe3;
 
 } // namespace
 
@@ -108,7 +109,7 @@ void X11Driver::Press(int button) { Fake(XCB_BUTTON_PRESS, static_cast<uint8_t>(
 
 void X11Driver::Release(int button) { Fake(XCB_BUTTON_RELEASE, static_cast<uint8_t>(button)); }
 
-void X11Driver::Key(uint32_t keysym, bool shift)
+void X11Driver::Key(uint32_t keysym, bool shift, bool control)
 {
   bool needsShift = false;
   const int keycode = mX->Keycode(keysym, needsShift);
@@ -117,12 +118,17 @@ void X11Driver::Key(uint32_t keysym, bool shift)
   shift = shift || needsShift;
   bool unused = false;
   const auto shiftKey = static_cast<uint8_t>(mX->Keycode(kShiftKeysym, unused));
+  const auto controlKey = static_cast<uint8_t>(mX->Keycode(kControlKeysym, unused));
+  if (control)
+    Fake(XCB_KEY_PRESS, controlKey);
   if (shift)
     Fake(XCB_KEY_PRESS, shiftKey);
   Fake(XCB_KEY_PRESS, static_cast<uint8_t>(keycode));
   Fake(XCB_KEY_RELEASE, static_cast<uint8_t>(keycode));
   if (shift)
     Fake(XCB_KEY_RELEASE, shiftKey);
+  if (control)
+    Fake(XCB_KEY_RELEASE, controlKey);
 }
 
 void X11Driver::Type(const std::string& text)

@@ -20,8 +20,9 @@ public:
   // Buttons 1 (left), 3 (right), 4 and 5 (wheel up and down).
   void Press(int button);
   void Release(int button);
-  // A key by its keysym, pressed and released, with Shift held around it when asked.
-  void Key(uint32_t keysym, bool shift = false);
+  // A key by its keysym, pressed and released, with Shift (and Control) held around it when
+  // asked.
+  void Key(uint32_t keysym, bool shift = false, bool control = false);
   // Every character of text as its key (ASCII).
   void Type(const std::string& text);
 
