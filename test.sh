@@ -8,6 +8,12 @@ cd "$(dirname "$0")"
 ./build.sh
 jobs=$(nproc)
 
+# The window tests open the editor on a virtual X display of their own, kept for the whole
+# run, with the XEmbed atoms interned (by the display check) before any test runs.
+source scripts/xvfb.sh
+start_xvfb
+build/tests/window/x11_display_check
+
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTORAN_SANITIZE=ON >/dev/null
 cmake --build build-asan
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTORAN_TSAN=ON >/dev/null

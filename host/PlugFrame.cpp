@@ -20,9 +20,15 @@ tresult PlugFrame::resizeView(IPlugView* view, ViewRect* newSize) {
     return kInvalidArgument;
   }
   mResizeRequests.push_back(*newSize);
+  if (mRefuseResizes) {
+    return kResultFalse;
+  }
   ViewRect current;
   if (view->getSize(&current) != kResultTrue || current.getWidth() != newSize->getWidth() ||
       current.getHeight() != newSize->getHeight()) {
+    if (mResizeWindow) {
+      mResizeWindow(newSize->getWidth(), newSize->getHeight());
+    }
     view->onSize(newSize);
   }
   return kResultTrue;

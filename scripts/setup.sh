@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   build-essential cmake ninja-build pkg-config libtsan2
   libfftw3-dev libsndfile1-dev libcairo2-dev libfreetype-dev libpng-dev libx11-dev
+  libxcb1-dev libxcb-xtest0-dev libxcb-res0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb sox ardour
 )

@@ -8,10 +8,19 @@
 namespace iplug::igraphics
 {
 
+namespace
+{
+
+float UsableScreenScale(float scale) { return scale > 0.f && scale < 100.f ? scale : 1.f; }
+
+} // namespace
+
 HeadlessBackend::HeadlessBackend(float screenScale)
-  : mScreenScale(screenScale > 0.f ? screenScale : 1.f)
+  : mScreenScale(UsableScreenScale(screenScale))
 {
 }
+
+void HeadlessBackend::SetScreenScale(float scale) { mScreenScale = UsableScreenScale(scale); }
 
 HeadlessBackend::~HeadlessBackend()
 {

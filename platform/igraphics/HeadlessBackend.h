@@ -28,6 +28,7 @@ public:
 
   void* GetWindow() const override { return nullptr; }
   float GetScreenScale() const override { return mScreenScale; }
+  void SetScreenScale(float scale) override;
   void SetSize(int pixelWidth, int pixelHeight) override;
   cairo_surface_t* BeginFrame() override;
   void EndFrame(const std::vector<IRECT>& pixelRects) override;

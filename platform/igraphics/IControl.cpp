@@ -168,6 +168,10 @@ void IControl::Hide(bool hide)
 
 void IControl::SetDisabled(bool disable)
 {
+  // The state it already has changes nothing on screen: no redraw, however often an idle
+  // handler sets it.
+  if (disable == mDisabled)
+    return;
   mDisabled = disable;
   mBlend.mWeight = disable ? kDisabledBlendWeight : 1.f;
   SetDirty(false);

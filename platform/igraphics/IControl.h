@@ -106,7 +106,8 @@ public:
 
   void Hide(bool hide);
   bool IsHidden() const { return mHide; }
-  // Disables (or enables) the control: its blend weight becomes 0.25 (or 1).
+  // Disables (or enables) the control: its blend weight becomes 0.25 (or 1) and it is redrawn;
+  // nothing happens when it already is.
   void SetDisabled(bool disable);
   bool IsDisabled() const { return mDisabled; }
   bool GetIgnoreMouse() const { return mIgnoreMouse; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "IGEditorDelegate.h"
 #include "IGraphics.h"
 
 namespace iplug::igraphics
@@ -46,11 +47,15 @@ void ICornerResizerControl::OnMouseDrag(float x, float y, float dX, float dY, co
   const float scale = g.GetDrawScale();
   const float cornerX = x * scale + mCornerOffsetX;
   const float cornerY = y * scale + mCornerOffsetY;
+  // The delegate decides who applies the size: the context itself, or the host that owns the
+  // window and then resizes the editor.
+  IGEditorDelegate& delegate = g.GetDelegate();
   if (mMode == EUIResizerMode::Scale)
-    g.Resize(g.Width(), g.Height(), (cornerX + cornerY) / float(g.Width() + g.Height()));
+    delegate.RequestEditorResize(g.Width(), g.Height(),
+                                 (cornerX + cornerY) / float(g.Width() + g.Height()));
   else
-    g.Resize(static_cast<int>(std::lround(cornerX / scale)),
-             static_cast<int>(std::lround(cornerY / scale)), scale);
+    delegate.RequestEditorResize(static_cast<int>(std::lround(cornerX / scale)),
+                                 static_cast<int>(std::lround(cornerY / scale)), scale);
 }
 
 void ICornerResizerControl::OnMouseUp(float x, float y, const IMouseMod& mod)

@@ -14,7 +14,8 @@ namespace iplug::igraphics
 // (corner x + corner y) / (width + height), corner in window units, so width and height
 // change by the same factor and the design keeps its size in layout units; IGraphics::Resize
 // holds the scale to its limits. In size mode the size in layout units follows the corner
-// and the scale stays.
+// and the scale stays. The new size goes to the delegate as a request
+// (IGEditorDelegate::RequestEditorResize): a host that owns the window may have the last word.
 class ICornerResizerControl : public IControl
 {
 public:

@@ -136,6 +136,42 @@ void IGraphics::AttachBackend(std::unique_ptr<IGraphicsBackend> pBackend)
   SetAllControlsDirty();
 }
 
+EditorSize IGraphics::GetEditorSize() const
+{
+  EditorSize size;
+  size.width = mWidth;
+  size.height = mHeight;
+  size.scale = mDrawScale;
+  size.minScale = mMinScale;
+  size.maxScale = mMaxScale;
+  size.screenScale = GetScreenScale();
+  size.pixelWidth = PixelWidth();
+  size.pixelHeight = PixelHeight();
+  return size;
+}
+
+void IGraphics::SetScreenScale(float scale)
+{
+  if (!mBackend)
+    return;
+  const int oldImageScale = GetImageScale();
+  mBackend->SetScreenScale(scale);
+  mBackend->SetSize(PixelWidth(), PixelHeight());
+  if (GetImageScale() != oldImageScale)
+    Rescale();
+  SetAllControlsDirty();
+}
+
+int IGraphics::GetWindowEventFD() const { return mBackend ? mBackend->GetEventFD() : -1; }
+
+bool IGraphics::ProcessWindowEvents() { return !mBackend || mBackend->ProcessEvents(); }
+
+void IGraphics::OnFrameTimer()
+{
+  ProcessWindowEvents();
+  DrawDirty();
+}
+
 // ---- Size and scale ----
 
 float IGraphics::GetScreenScale() const { return mBackend ? mBackend->GetScreenScale() : 1.f; }
@@ -837,6 +873,8 @@ bool IGraphics::OnKeyDown(float x, float y, const IKeyPress& key)
   IControl* pControl = GetMouseControl(x, y, false);
   return pControl && pControl->OnKeyDown(x, y, key);
 }
+
+bool IGraphics::OnKeyDown(const IKeyPress& key) { return OnKeyDown(mMouseX, mMouseY, key); }
 
 void IGraphics::HideMouseCursor(bool hide, bool lock)
 {

@@ -72,6 +72,17 @@ public:
   void Resize(int width, int height, float scale) override;
   // The first image or font file that a load could not find or read; empty when none.
   const char* GetMissingResource() const override { return mMissingResource.c_str(); }
+  EditorSize GetEditorSize() const override;
+  // The backend's screen scale: the pixel size follows, images are found again when their
+  // scale changes, everything is redrawn. Nothing without a backend.
+  void SetScreenScale(float scale) override;
+  int GetWindowEventFD() const override;
+  bool ProcessWindowEvents() override;
+  // Handles the window's waiting events, then draws a frame if anything is dirty.
+  void OnFrameTimer() override;
+  int FrameRate() const override { return mFPS; }
+  // A key passed on by the host: as OnKeyDown at the pointer's last position.
+  bool OnKeyDown(const IKeyPress& key) override;
 
   // Draws with this backend from now on (also how a test picks a screen scale).
   void AttachBackend(std::unique_ptr<IGraphicsBackend> pBackend);

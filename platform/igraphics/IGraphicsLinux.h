@@ -5,9 +5,10 @@
 namespace iplug::igraphics
 {
 
-// The Linux graphics context. Every opening draws into the offscreen backend
-// (HeadlessBackend at screen scale 1) and returns no window; a parent window passed in gets
-// no drawing from this class.
+// The Linux graphics context. Without a parent it draws offscreen (HeadlessBackend at screen
+// scale 1) and returns no window. With a parent, the parent is an X11 window (its XID in the
+// pointer value): the editor opens a window of its own inside it (X11WindowBackend) and
+// returns that window, or nullptr when the display or the parent cannot be used.
 class IGraphicsLinux : public IGraphics
 {
 public:

@@ -2,6 +2,24 @@
 
 namespace iplug
 {
+namespace igraphics
+{
+struct IKeyPress;
+}
+
+// The editor's size as a window shows it: the size in layout units, the draw scale and its
+// limits, the screen's pixels per window unit, and the size in pixels that results.
+struct EditorSize
+{
+  int width = 0;
+  int height = 0;
+  float scale = 1.f;
+  float minScale = 1.f;
+  float maxScale = 1.f;
+  float screenScale = 1.f;
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+};
 
 // What the framework needs from an editor's graphics context while it exists. The editor
 // layer's graphics context implements it and announces itself to its delegate with
@@ -27,6 +45,27 @@ public:
   }
   // The first resource file that the layout could not load, or "" when nothing is missing.
   virtual const char* GetMissingResource() const { return ""; }
+
+  // ---- A window in a host's parent window, driven by the host's run loop ----
+  // A view without a window has none of this: no size, no events, nothing to draw.
+
+  virtual EditorSize GetEditorSize() const { return {}; }
+  // Pixels per window unit of the screen the window is on (a host's content scale factor).
+  virtual void SetScreenScale(float scale) { (void)scale; }
+  // The file descriptor that turns readable when the window has events; -1 for none.
+  virtual int GetWindowEventFD() const { return -1; }
+  // Handles every event waiting for the window. False once the window is gone for good (its
+  // display connection broke): its file descriptor is then of no more use.
+  virtual bool ProcessWindowEvents() { return true; }
+  // The frame timer, FrameRate() times a second: handles waiting events and draws what changed.
+  virtual void OnFrameTimer() {}
+  virtual int FrameRate() const { return 0; }
+  // A key that the host passes on, as pressed where the pointer was last; true when used.
+  virtual bool OnKeyDown(const igraphics::IKeyPress& key)
+  {
+    (void)key;
+    return false;
+  }
 };
 
 } // namespace iplug

@@ -75,6 +75,12 @@ void IGEditorDelegate::EditorResizeFromUI(int width, int height, float scale)
   mEditorScale = scale;
 }
 
+void IGEditorDelegate::RequestEditorResize(int width, int height, float scale)
+{
+  if (mView)
+    mView->Resize(width, height, scale);
+}
+
 void IGEditorDelegate::DetachEditorView(IEditorView* pView)
 {
   if (mView == pView)

@@ -74,6 +74,13 @@ public:
   virtual void PopupHostContextMenuForParam(int paramIdx, float x, float y);
   // The editor has a new size (layout units) and draw scale: kept for the next opening.
   virtual void EditorResizeFromUI(int width, int height, float scale);
+  // The editor asks for a new size and draw scale (the corner handle). Applied at once here; a
+  // format whose host owns the window asks the host instead and applies the size when the
+  // host resizes the view.
+  virtual void RequestEditorResize(int width, int height, float scale);
+
+  // The open editor as the framework sees it, or nullptr while the editor is closed.
+  IEditorView* GetEditorView() const { return mView; }
 
   // Called by the graphics context on itself while it is constructed and destroyed.
   void AttachEditorView(IEditorView* pView) { mView = pView; }

@@ -3,56 +3,18 @@
 // to the component handler and the hand-off of editor notifications from the audio thread.
 #include "IPlugVST3.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "IPlugVST3View.h"
+#include "RunLoopHandler.h"
+#include "pluginterfaces/ivstcontextmenu.h"
 #include "sdk/CPluginFactory.h"
 
 using namespace Steinberg;
 
 namespace iplug
 {
-
-// The idle tick from the host's run loop. The run loop holds its own reference, so the
-// object may outlive the plug-in: the plug-in detaches itself first (user-interface thread).
-class IPlugVST3::IdleTimer final : public Linux::ITimerHandler
-{
-public:
-  explicit IdleTimer(IPlugVST3* pPlug) : mPlug(pPlug) {}
-
-  void Detach() { mPlug = nullptr; }
-
-  tresult queryInterface(const TUID iid, void** obj) override
-  {
-    if (!obj)
-      return kInvalidArgument;
-    if (UidEqual(iid, FUnknown::iid) || UidEqual(iid, Linux::ITimerHandler::iid))
-    {
-      addRef();
-      *obj = static_cast<Linux::ITimerHandler*>(this);
-      return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  uint32 addRef() override { return ++mRefCount; }
-  uint32 release() override
-  {
-    const uint32 count = --mRefCount;
-    if (count == 0)
-      delete this;
-    return count;
-  }
-
-  void onTimer() override
-  {
-    if (mPlug)
-      mPlug->OnIdleTimer();
-  }
-
-private:
-  ~IdleTimer() = default;
-
-  std::atomic<uint32> mRefCount{1};
-  IPlugVST3* mPlug;
-};
 
 IPlugVST3::IPlugVST3(const InstanceInfo& info, const Config& config)
   : IPlugAPIBase(config)
@@ -64,6 +26,20 @@ IPlugVST3::IPlugVST3(const InstanceInfo& info, const Config& config)
   for (const ERoute route : {kInput, kOutput})
     mChunkPointers[route].resize(static_cast<size_t>(MaxNChannels(route)), nullptr);
   SelectArrangement(2, 2);
+
+  // Until the editor has been open: its design size at draw scale 1, within the
+  // configuration's size limits.
+  mEditorSize.width = GetEditorWidth();
+  mEditorSize.height = GetEditorHeight();
+  if (mEditorSize.width > 0 && mEditorSize.height > 0)
+  {
+    mEditorSize.minScale = std::min(1.f, std::max(float(GetMinWidth()) / mEditorSize.width,
+                                                  float(GetMinHeight()) / mEditorSize.height));
+    mEditorSize.maxScale = std::max(1.f, std::min(float(GetMaxWidth()) / mEditorSize.width,
+                                                  float(GetMaxHeight()) / mEditorSize.height));
+  }
+  mEditorSize.pixelWidth = mEditorSize.width;
+  mEditorSize.pixelHeight = mEditorSize.height;
 }
 
 IPlugVST3::~IPlugVST3() { ReleaseHostObjects(); }
@@ -282,7 +258,7 @@ void IPlugVST3::AttachRunLoop(Linux::IRunLoop* runLoop)
     return;
   runLoop->addRef();
   mRunLoop = runLoop;
-  mIdleTimer = new IdleTimer(this);
+  mIdleTimer = new RunLoopHandler(nullptr, [this] { OnIdleTimer(); });
   if (mRunLoop->registerTimer(mIdleTimer, kIdleTimerPeriodMs) != kResultTrue)
   {
     mIdleTimer->release();
@@ -290,7 +266,7 @@ void IPlugVST3::AttachRunLoop(Linux::IRunLoop* runLoop)
   }
 }
 
-void IPlugVST3::ReleaseHostObjects()
+void IPlugVST3::ReleaseRunLoop()
 {
   if (mIdleTimer)
   {
@@ -305,6 +281,26 @@ void IPlugVST3::ReleaseHostObjects()
     mRunLoop->release();
     mRunLoop = nullptr;
   }
+  mRunLoopFromView = false;
+}
+
+void IPlugVST3::AttachViewRunLoop(Linux::IRunLoop* runLoop)
+{
+  if (mRunLoop || !runLoop)
+    return;
+  AttachRunLoop(runLoop);
+  mRunLoopFromView = true;
+}
+
+void IPlugVST3::DetachViewRunLoop()
+{
+  if (mRunLoopFromView)
+    ReleaseRunLoop();
+}
+
+void IPlugVST3::ReleaseHostObjects()
+{
+  ReleaseRunLoop();
   if (mHostApplication)
   {
     mHostApplication->release();
@@ -323,6 +319,66 @@ tresult IPlugVST3::setComponentHandler(Vst::IComponentHandler* handler)
   if (Vst::IComponentHandler* pOld = mComponentHandler.exchange(handler))
     pOld->release();
   return kResultTrue;
+}
+
+// ---- The editor and its view ----
+
+void IPlugVST3::CloseWindow()
+{
+  if (const IEditorView* pEditor = GetEditorView())
+  {
+    const EditorSize size = pEditor->GetEditorSize();
+    if (size.width > 0 && size.height > 0)
+      mEditorSize = size;
+  }
+  IPlugAPIBase::CloseWindow();
+}
+
+void IPlugVST3::EditorResizeFromUI(int width, int height, float scale)
+{
+  IPlugAPIBase::EditorResizeFromUI(width, height, scale);
+  mEditorSize.width = width;
+  mEditorSize.height = height;
+  mEditorSize.scale = scale;
+}
+
+EditorSize IPlugVST3::GetEditorSize() const
+{
+  const IEditorView* pEditor = GetEditorView();
+  if (!pEditor)
+    return mEditorSize;
+  const EditorSize size = pEditor->GetEditorSize();
+  return size.width > 0 ? size : mEditorSize;
+}
+
+void IPlugVST3::RequestEditorResize(int width, int height, float scale)
+{
+  if (mAttachedView)
+    mAttachedView->RequestResize(width, height, scale);
+  else
+    IPlugAPIBase::RequestEditorResize(width, height, scale);
+}
+
+void IPlugVST3::PopupHostContextMenuForParam(int paramIdx, float x, float y)
+{
+  Vst::IComponentHandler* pHandler = mComponentHandler.load();
+  const IEditorView* pEditor = GetEditorView();
+  if (!mAttachedView || !pEditor || !pHandler || !GetParam(paramIdx))
+    return;
+  void* pQueried = nullptr;
+  if (pHandler->queryInterface(Vst::IComponentHandler3::iid, &pQueried) != kResultOk || !pQueried)
+    return;
+  auto* pMenus = static_cast<Vst::IComponentHandler3*>(pQueried);
+  const Vst::ParamID id = static_cast<Vst::ParamID>(paramIdx);
+  if (Vst::IContextMenu* pMenu = pMenus->createContextMenu(mAttachedView, &id))
+  {
+    const EditorSize size = pEditor->GetEditorSize();
+    const float toPixels = size.scale * size.screenScale;
+    pMenu->popup(static_cast<Vst::UCoord>(std::lround(x * toPixels)),
+                 static_cast<Vst::UCoord>(std::lround(y * toPixels)));
+    pMenu->release();
+  }
+  pMenus->release();
 }
 
 } // namespace iplug

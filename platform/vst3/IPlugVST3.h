@@ -7,6 +7,7 @@
 #include "BypassDelay.h"
 #include "Config.h"
 #include "IByteChunk.h"
+#include "IEditorView.h"
 #include "IPlugAPIBase.h"
 #include "IPlugProcessor.h"
 #include "InstanceInfo.h"
@@ -22,6 +23,9 @@
 
 namespace iplug
 {
+
+class IPlugVST3View;
+class RunLoopHandler;
 
 // The plug-in base of the VST3 build: one object that is the host's component (buses, state,
 // processing) and its edit controller (parameters, presets) at once, on top of the framework's
@@ -68,8 +72,13 @@ namespace iplug
 // one that called initialize; before that, every thread outside process() counts as it.
 //
 // Run loop: the idle timer runs on the run loop of the initialize context, else on the one the
-// factory received through setHostContext. Without a run loop nothing drives OnIdle, and the
-// deferred restarts and editor notifications wait.
+// factory received through setHostContext, else, while the editor's view is attached, on the
+// run loop of the view's frame. Without a run loop nothing drives OnIdle, and the deferred
+// restarts and editor notifications wait.
+//
+// Editor: createView("editor") gives an IPlugVST3View when the plug-in has an editor (a
+// graphics hook). The corner handle's resize requests and the host's context menu for a
+// parameter go through the view that is attached.
 class IPlugVST3 : public IPlugAPIBase,
                   public IPlugProcessor,
                   public Steinberg::Vst::IComponent,
@@ -105,6 +114,29 @@ public:
   void EndInformHostOfParamChange(int idx) override;
   // The editor side now, or from inside process() at the next idle tick.
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
+
+  // ---- The editor and its view (user-interface thread) ----
+
+  // Keeps the size of the editor that closes for the next view.
+  void CloseWindow() override;
+  void EditorResizeFromUI(int width, int height, float scale) override;
+  // Asked of the host through the attached view; applied at once without one.
+  void RequestEditorResize(int width, int height, float scale) override;
+  // The host's menu for the parameter (IComponentHandler3), at the point in the attached
+  // view; nothing when the host offers none.
+  void PopupHostContextMenuForParam(int paramIdx, float x, float y) override;
+  // The open editor's size, else the one kept from its last opening (at first the
+  // configuration's design size at draw scale 1, within the configuration's limits).
+  EditorSize GetEditorSize() const;
+  // The view attached to a host's window; set by the view itself.
+  IPlugVST3View* GetAttachedView() const { return mAttachedView; }
+  void SetAttachedView(IPlugVST3View* pView) { mAttachedView = pView; }
+  // The run loop that the idle timer runs on; nullptr when none.
+  Steinberg::Linux::IRunLoop* GetRunLoop() const { return mRunLoop; }
+  // An attached view's run loop: drives the idle timer until DetachViewRunLoop when no
+  // other run loop does.
+  void AttachViewRunLoop(Steinberg::Linux::IRunLoop* runLoop);
+  void DetachViewRunLoop();
 
   // FUnknown. The FUnknown and IPluginBase ids answer with the IComponent part.
   Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
@@ -204,7 +236,6 @@ protected:
   void DeliverParamChangeUI(int paramIdx, EParamSource source) override;
 
 private:
-  class IdleTimer;
   class ProcessScope;
 
   // ---- Lifetime and threads (IPlugVST3.cpp) ----
@@ -226,6 +257,7 @@ private:
   // Runs the idle timer on runLoop when none runs yet; the view's frame of an editor may offer
   // one too. Takes a reference to the run loop.
   void AttachRunLoop(Steinberg::Linux::IRunLoop* runLoop);
+  void ReleaseRunLoop();
   void ReleaseHostObjects();
 
   // ---- Processor (IPlugVST3Processor.cpp) ----
@@ -296,7 +328,12 @@ private:
   // restored on a host's own thread releases).
   std::vector<std::atomic<bool>> mEditOpen;
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
-  IdleTimer* mIdleTimer = nullptr;
+  RunLoopHandler* mIdleTimer = nullptr;
+  // mRunLoop is the attached view's.
+  bool mRunLoopFromView = false;
+  IPlugVST3View* mAttachedView = nullptr;
+  // The editor's size when it last closed.
+  EditorSize mEditorSize;
 
   // Set-up thread; read by process() and by the controller on the user-interface thread.
   std::atomic<Steinberg::Vst::SpeakerArrangement> mArrangement[2] = {};

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "IPlugVST3.h"
+#include "IPlugVST3View.h"
 #include "sdk/StringConvert.h"
 
 using namespace Steinberg;
@@ -244,9 +245,9 @@ tresult IPlugVST3::setParamNormalized(Vst::ParamID id, Vst::ParamValue value)
 
 IPlugView* IPlugVST3::createView(FIDString name)
 {
-  (void)name;
-  // No editor view is offered to the host.
-  return nullptr;
+  if (!name || std::strcmp(name, Vst::ViewType::kEditor) != 0 || !mMakeGraphicsFunc)
+    return nullptr;
+  return new IPlugVST3View(*this);
 }
 
 // ---- IProcessContextRequirements ----

@@ -2,6 +2,8 @@
 --   create  SESSION_DIR NAME   new 48 kHz session with one stereo audio track
 --   process SESSION_DIR NAME   insert Veltoran, set Mode/LowsRange/AheadLow15, bounce the track, save
 --   reload  SESSION_DIR NAME   load the saved session, check the restored values, bounce the track
+--   preset  SESSION_DIR NAME   load the saved session, choose the factory preset "Haas15R" through
+--                              Ardour's preset list, check its values, bounce the track
 -- A bounce prints "BOUNCED <channel> <file>" for each channel's new source file. The stage prints
 -- "STAGE <name> OK" as its last line when every check held.
 io.stdout:setvbuf("no")
@@ -16,6 +18,9 @@ local kLatency = 5473             -- reported latency at 48 kHz
 
 -- What the process stage sets, and what the reload stage must find again (plain units).
 local kSettings = { { "Mode", 3 }, { "LowsRange", 0 }, { "AheadLow15", -10 } }
+-- The factory preset the preset stage chooses: Mode "Right Only" with the right channel 15 ms
+-- ahead, the left one in place.
+local kPreset = "Haas15R"
 -- Untouched parameters that must stay at their defaults across the reload.
 local kDefaults = { { "SplitBand", 0 }, { "AheadLow50", 0 }, { "HighsRange", 1 }, { "Wet", 0 }, { "Dry", -60 } }
 
@@ -131,7 +136,26 @@ local function reload()
   bounce(track, "reload")
 end
 
-local stages = { create = create, process = process, reload = reload }
+-- A preset as a user picks it from the plug-in's preset menu: Ardour lists the factory
+-- presets from the plug-in's program list and sets its program for the one chosen. The bounce
+-- shows what reached the audio. Ardour's own readout of the values is not checked: it follows
+-- the plug-in's request to re-read them, which goes out on a run loop, and headless Ardour runs
+-- none.
+local function preset()
+  local track = the_track()
+  local processor = track:nth_plugin(0)
+  if processor:isnil() then fail("the reloaded track has no plug-in") end
+  check_plugin(processor)
+  local plugin = processor:to_insert():plugin(0)
+  local record = plugin:preset_by_label(kPreset)
+  if not record or not record.valid then fail("Ardour lists no preset " .. kPreset) end
+  print("preset", record.label, record.uri)
+  if not plugin:load_preset(record) then fail("Ardour did not load the preset " .. kPreset) end
+  ARDOUR.LuaAPI.wait_for_process_callback(8, 2)
+  bounce(track, "preset")
+end
+
+local stages = { create = create, process = process, reload = reload, preset = preset }
 if not stages[stage] then fail("unknown stage " .. tostring(stage)) end
 
 AudioEngine:set_backend("None (Dummy)", "", "")
@@ -147,7 +171,7 @@ end
 if Session:nominal_sample_rate() ~= kRate then fail("the session does not run at 48 kHz") end
 
 stages[stage]()
-if stage ~= "reload" then
+if stage == "create" or stage == "process" then
   if Session:save_state("", false, false, false, false, false) ~= 0 then fail("the session was not saved") end
 end
 

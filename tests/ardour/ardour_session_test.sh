@@ -4,7 +4,9 @@
 # LowsRange "15mS" and AheadLow15 -10 ms; the bounced track must be the noise with the left
 # channel 480 samples earlier and the right channel sample-aligned, as Ardour compensates the
 # reported latency. The saved session is then loaded by a fresh Ardour, which must restore the
-# values and render the same audio. Ardour only sees a private home and cache in a temporary folder.
+# values and render the same audio; loaded once more, the factory preset "Haas15R" chosen from
+# Ardour's preset list must put the right channel 720 samples earlier and the left in place.
+# Ardour only sees a private home and cache in a temporary folder.
 set -euo pipefail
 
 bundle=$(realpath "$1")
@@ -78,4 +80,6 @@ stage process
 check process 480 0
 stage reload
 check reload 480 0
-echo "PASS: Veltoran processed, saved and restored in a headless Ardour session"
+stage preset
+check preset 0 720
+echo "PASS: Veltoran processed, saved, restored and given a preset in a headless Ardour session"

@@ -105,6 +105,11 @@ TEST_F(Drawing, DisabledControlsDrawAtAQuarterOfTheirWeight)
   pControl->SetDisabled(false);
   G().DrawDirty();
   EXPECT_TRUE(Near(Pixel(30, 25), COLOR_WHITE));
+  // The state it already has: nothing to draw (an idle handler sets it at every tick).
+  const int draws = pControl->mNDraws;
+  pControl->SetDisabled(false);
+  EXPECT_FALSE(G().DrawDirty());
+  EXPECT_EQ(pControl->mNDraws, draws);
 }
 
 TEST_F(GraphicsTest, LaterControlsDrawOverEarlierOnesAndTheBackgroundStaysLowest)

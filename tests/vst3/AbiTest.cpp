@@ -13,6 +13,7 @@
 #include "pluginterfaces/ipluginbase.h"
 #include "pluginterfaces/ivstaudioprocessor.h"
 #include "pluginterfaces/ivstcomponent.h"
+#include "pluginterfaces/ivstcontextmenu.h"
 #include "pluginterfaces/ivsteditcontroller.h"
 #include "pluginterfaces/ivstevents.h"
 #include "pluginterfaces/ivsthostapplication.h"
@@ -53,6 +54,9 @@ const IdCase kIds[] = {
     {"IEditController2", IEditController2::iid, "7F4EFE59F3204967AC27A3AEAFB63038"},
     {"IComponentHandler", IComponentHandler::iid, "93A0BEA30BD045DB8E890B0CC1E46AC6"},
     {"IComponentHandler2", IComponentHandler2::iid, "F040B4B3A36045ECABCDC045B4D5A2CC"},
+    {"IComponentHandler3", IComponentHandler3::iid, "69F11617D26B400DA4B6B9647B6EBBAB"},
+    {"IContextMenu", IContextMenu::iid, "2E93C8630C9C458897DBECF5AD17817D"},
+    {"IContextMenuTarget", IContextMenuTarget::iid, "3CDF2E7585D34144BF86D36BD7C4894D"},
     {"IUnitInfo", IUnitInfo::iid, "3D4BD6B5913A4FD2A886E768A5EB92C1"},
     {"IUnitHandler", IUnitHandler::iid, "4B5147F84654486B8DAB30BA163A3C56"},
     {"IBStream", IBStream::iid, "C3BF6EA2309947529B6BF9901EE33E9B"},
@@ -181,6 +185,14 @@ const SlotCase kSlots[] = {
     SLOT(IUnitHandler, notifyUnitSelection, 3),
     SLOT(IUnitHandler, notifyProgramListChange, 4),
 
+    SLOT(IComponentHandler3, createContextMenu, 3),
+    SLOT(IContextMenu, getItemCount, 3),
+    SLOT(IContextMenu, getItem, 4),
+    SLOT(IContextMenu, addItem, 5),
+    SLOT(IContextMenu, removeItem, 6),
+    SLOT(IContextMenu, popup, 7),
+    SLOT(IContextMenuTarget, executeMenuItem, 3),
+
     SLOT(IBStream, read, 3),
     SLOT(IBStream, write, 4),
     SLOT(IBStream, seek, 5),
@@ -264,6 +276,8 @@ TEST(InterfaceConstants, MatchTheLinuxValues) {
       {"kNeedTransportState", IProcessContextRequirements::kNeedTransportState, 0x400},
       {"kInfiniteTail", kInfiniteTail, 0xFFFFFFFF},
       {"kNoParamId", kNoParamId, 0xFFFFFFFF},
+      {"IContextMenuItem::kIsGroupStart", IContextMenuItem::kIsGroupStart, 10},
+      {"IContextMenuItem::kIsGroupEnd", IContextMenuItem::kIsGroupEnd, 17},
   };
   for (const Case& entry : cases) {
     EXPECT_EQ(entry.value, entry.expected) << entry.name;
