@@ -39,7 +39,9 @@ AAX_Result AAX_CEffectGUI_IPLUG::CreateViewContents(void* pParentWindow)
     return AAX_ERROR_INVALID_ARGUMENT;
   try
   {
-    mPlug->OpenWindow(pParentWindow);
+    // A window that could not be made in the host's window leaves no view either.
+    if (!mPlug->OpenWindow(pParentWindow) && pParentWindow)
+      mPlug->CloseWindow();
   }
   catch (...)
   {
@@ -77,7 +79,9 @@ AAX_Result AAX_CEffectGUI_IPLUG::TimerWakeup()
     return AAX_SUCCESS;
   try
   {
-    mPlug->GetUI()->DrawDirty();
+    igraphics::IGraphics& g = *mPlug->GetUI();
+    g.GetBackend()->ProcessEvents();
+    g.DrawDirty();
   }
   catch (...)
   {

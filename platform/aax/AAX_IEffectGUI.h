@@ -23,18 +23,20 @@ public:
   virtual AAX_Result Initialize(IACFUnknown* pEffectParameters) = 0;
   // Deletes the view, if one is open, and gives the instance back.
   virtual AAX_Result Uninitialize() = 0;
-  // Opens the editor's view in the host's native window pParentWindow; nullptr opens it without
-  // a window, drawn offscreen, which is what there is on Linux. A view already open is opened
-  // anew. AAX_ERROR_NULL_OBJECT before Initialize or when the editor could not be opened (the
-  // plug-in then names the cause on the standard error stream); AAX_ERROR_INVALID_ARGUMENT
-  // while another editor object shows the same instance.
+  // Opens the editor's view in the host's native window pParentWindow (on Linux an X11 window
+  // id); nullptr opens it without a window, drawn offscreen, which is all that an AAX host on
+  // Linux could ask for, since none gives a window. A view already open is opened anew.
+  // AAX_ERROR_NULL_OBJECT before Initialize or when the editor or its window could not be
+  // opened (the plug-in then names the cause on the standard error stream);
+  // AAX_ERROR_INVALID_ARGUMENT while another editor object shows the same instance.
   virtual AAX_Result CreateViewContents(void* pParentWindow) = 0;
   // Closes the view; nothing when none is open.
   virtual AAX_Result DeleteViewContents() = 0;
   // The open view's size in window units: the editor's layout units times its draw scale.
   // AAX_ERROR_NULL_OBJECT while no view is open, AAX_ERROR_INVALID_ARGUMENT for a null pointer.
   virtual AAX_Result GetViewSize(float* pWidth, float* pHeight) const = 0;
-  // The host's periodic call: an open view draws what changed since the last one.
+  // The host's periodic call: an open view handles its window's waiting events and draws what
+  // changed since the last call.
   virtual AAX_Result TimerWakeup() = 0;
 
 protected:

@@ -3,6 +3,9 @@
 // it at the host's wake-ups and closes it, and refuses what the host gets wrong.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "AAX_CModuleObject.h"
 #include "AAX_CUnknown.h"
 #include "AAX_IEffectGUI.h"
@@ -110,6 +113,22 @@ TEST_F(AAXEffectGUITest, AnEditorThatCannotOpenIsNoView) {
   float height = 0.f;
   EXPECT_EQ(mGUI->GetViewSize(&width, &height), AAX_ERROR_NULL_OBJECT);
   EXPECT_EQ(mGUI->TimerWakeup(), AAX_SUCCESS);
+}
+
+TEST_F(AAXEffectGUITest, AWindowThatCannotBeMadeIsNoView) {
+  const bool hadDisplay = std::getenv("DISPLAY") != nullptr;
+  const std::string display = hadDisplay ? std::getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  ASSERT_EQ(mGUI->Initialize(mInstance), AAX_SUCCESS);
+  int parentWindow = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(mGUI->CreateViewContents(&parentWindow), AAX_ERROR_NULL_OBJECT);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("window not opened"), std::string::npos);
+  EXPECT_EQ(Plugin().GetUI(), nullptr);
+  EXPECT_EQ(mGUI->TimerWakeup(), AAX_SUCCESS);
+  if (hadDisplay) {
+    setenv("DISPLAY", display.c_str(), 1);
+  }
 }
 
 // Two editor objects of one instance: while one shows it, the other is refused rather than
