@@ -443,9 +443,10 @@ void IGraphics::DrawImageRegion(const APIBitmap& image, const IRECT& dest, int x
   const IRECT shown = dest.Intersect(IRECT::MakeXYWH(dest.L, dest.T, float(w * toLayout), float(h * toLayout)));
   if (shown.Empty())
     return;
-  // An image shrunk to less than half its size (the AAX build's double-resolution images below
-  // draw scale 1) is drawn from its half-resolution copy, since bilinear sampling of the image
-  // itself would skip pixels and fray edges; cairo's finer filters cost twenty times more.
+  // Bilinear sampling keeps an image's detail down to half its size; below that (the AAX
+  // build's double-resolution images below draw scale 1) it would skip pixels and fray edges,
+  // so such an image is drawn from its half-resolution copy. cairo's finer filters cost twenty
+  // times more.
   const bool fromHalf = GetScreenScale() * mDrawScale * toLayout < 0.5;
   const double toSource = fromHalf ? 0.5 : 1.0;
   cairo_surface_t* pRegion =
@@ -458,7 +459,6 @@ void IGraphics::DrawImageRegion(const APIBitmap& image, const IRECT& dest, int x
   cairo_scale(mCairo, toLayout / toSource, toLayout / toSource);
   cairo_set_source_surface(mCairo, pRegion, 0, 0);
   // Padding keeps scaled edges from fading into the neighbouring frame or into nothing.
-  // Images are found at the scale rounded up, so bilinear sampling keeps their detail.
   cairo_pattern_set_extend(cairo_get_source(mCairo), CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(cairo_get_source(mCairo), CAIRO_FILTER_BILINEAR);
   cairo_paint_with_alpha(mCairo, BlendWeight(pBlend));
