@@ -1,6 +1,10 @@
-// The editor, offscreen, on the built bundle's images and font.
+// The editor, offscreen, on the built bundle's images and font; built a second time with the AAX
+// build (veltoran_aax_bench), whose editor takes its images, all at double resolution, and its
+// font from its module and searches no folder.
 //
 // BM_EditorFullRedraw/S: every control drawn, at S pixels per layout unit (1, 2).
+// BM_EditorFullRedrawAtDrawScale/P: the same at draw scale P / 100 (67, 100, 150) on a screen of
+// scale 1.
 // BM_EditorDirtyControl: one knob's value changed and only it drawn again, at scale 1.
 // BM_EditorOpen: a context made, laid out, every value shown and a first frame drawn, while
 // another instance's editor holds the decoded images (warm), or with none open (cold: every
@@ -60,6 +64,23 @@ void BM_EditorFullRedraw(benchmark::State& state)
   }
 }
 BENCHMARK(BM_EditorFullRedraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_EditorFullRedrawAtDrawScale(benchmark::State& state)
+{
+  auto plug = MakeInstance();
+  IGraphics& g = OpenEditor(*plug);
+  g.Resize(g.Width(), g.Height(), static_cast<float>(state.range(0)) / 100.f);
+  for (auto _ : state)
+  {
+    g.SetAllControlsDirty();
+    g.DrawDirty();
+  }
+}
+BENCHMARK(BM_EditorFullRedrawAtDrawScale)
+  ->Arg(67)
+  ->Arg(100)
+  ->Arg(150)
+  ->Unit(benchmark::kMicrosecond);
 
 void BM_EditorDirtyControl(benchmark::State& state)
 {

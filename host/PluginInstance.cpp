@@ -543,10 +543,6 @@ void PluginInstance::ForwardPendingEdits() {
   }
 }
 
-uint64 PluginInstance::GetOutputSilenceFlags() const {
-  return mOutputBuses.empty() ? 0 : mOutputBuses[0].silenceFlags;
-}
-
 PluginState PluginInstance::SaveState() {
   MemoryStream component;
   const tresult componentResult = mComponent->getState(&component);

@@ -165,8 +165,6 @@ public:
                              Steinberg::int32 numFrames);
   // A block of 0 frames without bus arrays: delivers the queued parameter changes.
   Steinberg::tresult Flush();
-  // The output silence flags the plug-in set in the last block.
-  Steinberg::uint64 GetOutputSilenceFlags() const;
   // Sent with every block; time advances by each block's frames.
   Steinberg::Vst::ProcessContext& GetProcessContext() { return mProcessContext; }
 

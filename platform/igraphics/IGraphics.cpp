@@ -1,11 +1,7 @@
 #include "IGraphics.h"
 
-#include <cairo-ft.h>
 #include <cairo.h>
 #include <dlfcn.h>
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
@@ -53,26 +49,6 @@ std::string ScaledResourceName(const std::string& name, int scale)
   return scaled.data();
 }
 
-// A text size is the height from the face's ascender to its descender, as stb_truetype's pixel
-// height measures it; cairo sizes by the em. The em per unit of text size of the font file, or
-// 0 when FreeType does not read it as a font face.
-double EmPerTextSize(const std::string& path)
-{
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0)
-    return 0.0;
-  FT_Face face = nullptr;
-  double emPerSize = 0.0;
-  if (FT_New_Face(library, path.c_str(), 0, &face) == 0)
-  {
-    const int height = face->ascender - face->descender;
-    emPerSize = height > 0 && face->units_per_EM > 0 ? double(face->units_per_EM) / height : 1.0;
-    FT_Done_Face(face);
-  }
-  FT_Done_FreeType(library);
-  return emPerSize;
-}
-
 // A parameter whose every value has a text of its own is entered from a menu of the texts.
 bool EnteredFromMenu(const IParam& param)
 {
@@ -97,8 +73,6 @@ IGraphics::IGraphics(IGEditorDelegate& delegate, int width, int height, int fps,
 
 IGraphics::~IGraphics()
 {
-  for (auto& font : mFonts)
-    cairo_font_face_destroy(font.second.mFace);
   if (mMeasureCairo)
     cairo_destroy(mMeasureCairo);
   mDelegate.DetachEditorView(this);
@@ -246,9 +220,17 @@ bool IGraphics::SearchImageResource(const char* name, int targetScale, std::stri
 {
   if (!name || !*name)
     return false;
-  const std::vector<std::string> folders = GetResourcePaths();
+  const std::vector<std::string> folders = mEmbeddedResources ? std::vector<std::string>{}
+                                                                : GetResourcePaths();
   auto found = [&](int scale) {
-    if (!LocateResource(ScaledResourceName(name, scale), folders, path))
+    const std::string scaledName = ScaledResourceName(name, scale);
+    if (mEmbeddedResources)
+    {
+      if (!mEmbeddedResources("PNG", scaledName.c_str()))
+        return false;
+      path = scaledName;
+    }
+    else if (!LocateResource(scaledName, folders, path))
       return false;
     sourceScale = scale;
     return true;
@@ -271,7 +253,11 @@ IBitmap IGraphics::LoadBitmap(const char* name, int nFrames, bool framesAreHoriz
   int sourceScale = 1;
   std::shared_ptr<APIBitmap> pImage;
   if (SearchImageResource(name, targetScale > 0 ? targetScale : GetImageScale(), path, sourceScale))
-    pImage = APIBitmap::Load(path, sourceScale);
+  {
+    pImage = mEmbeddedResources
+               ? APIBitmap::Load(*mEmbeddedResources("PNG", path.c_str()), sourceScale)
+               : APIBitmap::Load(path, sourceScale);
+  }
   if (!pImage)
   {
     RecordMissing(name);
@@ -289,32 +275,22 @@ IBitmap IGraphics::GetScaledBitmap(const IBitmap& bitmap)
 
 bool IGraphics::LoadFont(const char* fontID, const char* fileName)
 {
-  std::string path;
-  const double emPerSize =
-    fontID && *fontID && fileName && LocateResource(fileName, GetResourcePaths(), path)
-      ? EmPerTextSize(path)
-      : 0.0;
-  if (emPerSize <= 0.0)
+  auto find = [this, fileName]() -> CairoFont {
+    if (mEmbeddedResources)
+    {
+      const EmbeddedResource* pResource = mEmbeddedResources("TTF", fileName);
+      return pResource ? LoadEmbeddedFont(*pResource) : CairoFont{};
+    }
+    std::string path;
+    return LocateResource(fileName, GetResourcePaths(), path) ? LoadFontFile(path) : CairoFont{};
+  };
+  CairoFont font = fontID && *fontID && fileName ? find() : CairoFont{};
+  if (!font.mFace)
   {
     RecordMissing(fileName);
     return false;
   }
-  // A face made from the file's pattern lets cairo open and own the FreeType face itself, so
-  // nothing of this module is called back once the face is released.
-  FcPattern* pPattern = FcPatternCreate();
-  FcPatternAddString(pPattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
-  FcPatternAddInteger(pPattern, FC_INDEX, 0);
-  cairo_font_face_t* pFace = cairo_ft_font_face_create_for_pattern(pPattern);
-  FcPatternDestroy(pPattern);
-  if (cairo_font_face_status(pFace) != CAIRO_STATUS_SUCCESS)
-  {
-    cairo_font_face_destroy(pFace);
-    RecordMissing(fileName);
-    return false;
-  }
-  if (auto it = mFonts.find(fontID); it != mFonts.end())
-    cairo_font_face_destroy(it->second.mFace);
-  mFonts[fontID] = Font{pFace, emPerSize};
+  mFonts[fontID] = std::move(font);
   return true;
 }
 
@@ -473,16 +449,22 @@ void IGraphics::DrawImageRegion(const APIBitmap& image, const IRECT& dest, int x
   const IRECT shown = dest.Intersect(IRECT::MakeXYWH(dest.L, dest.T, float(w * toLayout), float(h * toLayout)));
   if (shown.Empty())
     return;
-  cairo_surface_t* pRegion = cairo_surface_create_for_rectangle(image.GetSurface(), x, y, w, h);
+  // Bilinear sampling keeps an image's detail down to half its size; below that (the AAX
+  // build's double-resolution images below draw scale 1) it would skip pixels and fray edges,
+  // so such an image is drawn from its half-resolution copy. cairo's finer filters cost twenty
+  // times more.
+  const bool fromHalf = GetScreenScale() * mDrawScale * toLayout < 0.5;
+  const double toSource = fromHalf ? 0.5 : 1.0;
+  cairo_surface_t* pRegion =
+    cairo_surface_create_for_rectangle(fromHalf ? image.GetHalfSurface() : image.GetSurface(),
+                                       x * toSource, y * toSource, w * toSource, h * toSource);
   cairo_save(mCairo);
   cairo_rectangle(mCairo, shown.L, shown.T, shown.W(), shown.H());
   cairo_clip(mCairo);
   cairo_translate(mCairo, dest.L, dest.T);
-  cairo_scale(mCairo, toLayout, toLayout);
+  cairo_scale(mCairo, toLayout / toSource, toLayout / toSource);
   cairo_set_source_surface(mCairo, pRegion, 0, 0);
   // Padding keeps scaled edges from fading into the neighbouring frame or into nothing.
-  // Images are found at the scale rounded up, so they are never shrunk to half or less and
-  // bilinear sampling keeps their detail; cairo's finer filters cost a hundred times more.
   cairo_pattern_set_extend(cairo_get_source(mCairo), CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(cairo_get_source(mCairo), CAIRO_FILTER_BILINEAR);
   cairo_paint_with_alpha(mCairo, BlendWeight(pBlend));
@@ -495,7 +477,7 @@ bool IGraphics::SelectFont(cairo_t* cr, const IText& text) const
   const auto it = mFonts.find(text.mFont);
   if (it == mFonts.end())
     return false;
-  cairo_set_font_face(cr, it->second.mFace);
+  cairo_set_font_face(cr, it->second.mFace.get());
   cairo_set_font_size(cr, text.mSize * it->second.mEmPerSize);
   return true;
 }

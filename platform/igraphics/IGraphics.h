@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "IBitmap.h"
+#include "CairoFont.h"
+#include "EmbeddedResource.h"
 #include "IBlend.h"
 #include "IColor.h"
 #include "IControl.h"
@@ -19,7 +21,6 @@
 #include "IText.h"
 
 typedef struct _cairo cairo_t;
-typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace iplug::igraphics
 {
@@ -128,10 +129,16 @@ public:
   // default: the bundle's Resources, then the shared locations under the sub-path.
   void SetResourcePaths(std::vector<std::string> folders) { mResourcePaths = std::move(folders); }
   std::vector<std::string> GetResourcePaths() const;
+  // The resources embedded in the plug-in's module: given one, the context finds its images
+  // (type "PNG") and fonts (type "TTF") among them by file name, ignoring case, and searches no
+  // folder. nullptr (the default) searches the folders.
+  void SetEmbeddedResources(EmbeddedResourceLookup lookup) { mEmbeddedResources = lookup; }
+  EmbeddedResourceLookup GetEmbeddedResources() const { return mEmbeddedResources; }
   // Finds the image file name at targetScale or the nearest other scale: the name scaled
   // with "%s@%dx%s" (base name, scale, extension with its dot; the plain name is scale 1) is
   // tried at targetScale first, then at 3 unless that was first, then downward to 1. The file
-  // found goes to path and its scale to sourceScale.
+  // found goes to path (with embedded resources, the scaled name) and its scale to
+  // sourceScale.
   bool SearchImageResource(const char* name, int targetScale, std::string& path,
                            int& sourceScale) const;
   // The image name with nFrames frames; targetScale 0 takes GetImageScale(). An image that is
@@ -140,8 +147,8 @@ public:
                              int targetScale = 0);
   // The same image found again at the current image scale.
   IBitmap GetScaledBitmap(const IBitmap& bitmap);
-  // Registers the TrueType file fileName under fontID. False, recorded as missing, when the
-  // file is not found or not a font.
+  // Registers the TrueType file (or embedded font) fileName under fontID. False, recorded as
+  // missing, when it is not found or not a font.
   virtual bool LoadFont(const char* fontID, const char* fileName);
 
   // ---- Controls ----
@@ -301,14 +308,10 @@ private:
   std::string mSharedResourcesSubPath;
   std::vector<std::string> mResourcePaths;
   std::string mBundleResourcePath;
+  EmbeddedResourceLookup mEmbeddedResources = nullptr;
   std::string mMissingResource;
-  // A registered font: its face, and its em per unit of text size (IText::mSize).
-  struct Font
-  {
-    cairo_font_face_t* mFace;
-    double mEmPerSize;
-  };
-  std::map<std::string, Font> mFonts;
+  // The registered fonts by id.
+  std::map<std::string, CairoFont> mFonts;
 
   // The frame's cairo context while DrawDirty runs, else nullptr.
   cairo_t* mCairo = nullptr;
@@ -318,8 +321,9 @@ private:
 
 // Makes the platform's graphics context for delegate (Linux: IGraphicsLinux). A plug-in whose
 // configuration names a bundle (the VST3 build) gives the context that bundle identifier and its
-// product name as the shared-resources sub-path; one without (the AAX build) gives neither.
-// Owned by the caller.
+// product name as the shared-resources sub-path; one without (the AAX build) gives neither. A
+// plug-in whose module embeds its resources (the AAX build) gives the context that module's
+// resources. Owned by the caller.
 IGraphics* MakeGraphics(IGEditorDelegate& delegate, int width, int height, int fps, float scale);
 
 } // namespace iplug::igraphics

@@ -25,4 +25,8 @@ std::span<const EmbeddedResource> EmbeddedResources();
 // null.
 const EmbeddedResource* FindEmbeddedResource(const char* type, const char* name);
 
+// A module's FindEmbeddedResource, handed to code that is built once for modules with and
+// without embedded resources (the editor's graphics context).
+using EmbeddedResourceLookup = const EmbeddedResource* (*)(const char* type, const char* name);
+
 } // namespace iplug

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Config.h"
+#include "EmbeddedResource.h"
 #include "IByteChunk.h"
 #include "IGEditorDelegate.h"
 #include "WDL_String.h"
@@ -37,6 +38,10 @@ public:
   int GetUniqueID() const { return mConfig.mUniqueID; }
   int GetMfrID() const { return mConfig.mMfrID; }
   const char* GetBundleID() const { return mConfig.mBundleID.c_str(); }
+  // How the editor finds its images and font among the resources embedded in the plug-in's
+  // module (the AAX build's), or nullptr for a plug-in that reads them from files (the VST3
+  // build, from its bundle).
+  virtual EmbeddedResourceLookup GetModuleResources() const { return nullptr; }
   bool HasUI() const { return mConfig.mPlugHasUI; }
   int GetEditorWidth() const { return mConfig.mPlugWidth; }
   int GetEditorHeight() const { return mConfig.mPlugHeight; }

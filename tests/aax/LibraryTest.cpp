@@ -1,7 +1,8 @@
 // The built AAX library, loaded with dlopen and driven through its exported entry points by the
 // recording host, as an AAX host would: registration, then an instance and an editor from the
-// description's procedures. The VST3 bundle of the same build is the reference for the
-// instance's parameters.
+// description's procedures, the editor opened headless, and the library unloaded. The VST3
+// bundle of the same build is the reference for the instance's parameters.
+#include <cairo.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,12 @@ protected:
   AAX_IEffectParameters* CreateInstance() const {
     auto create = reinterpret_cast<AAX_CreateEffectParametersProc>(
         mEffect->ProcPtr(AAX_eProcPtrID_CreateEffectParameters));
+    return create != nullptr ? create() : nullptr;
+  }
+
+  AAX_IEffectGUI* CreateGUI() const {
+    auto create = reinterpret_cast<AAX_CreateEffectGUIProc>(
+        mEffect->ProcPtr(AAX_eProcPtrID_CreateEffectGUI));
     return create != nullptr ? create() : nullptr;
   }
 
@@ -167,12 +174,70 @@ TEST_F(VeltoranAAXLibraryTest, InstancesSetUpAt48kHzRenderSilenceInBothComponent
   }
 }
 
-TEST_F(VeltoranAAXLibraryTest, TheEditorObjectIsMadeAndReleased) {
-  auto create = reinterpret_cast<AAX_CreateEffectGUIProc>(
-      mEffect->ProcPtr(AAX_eProcPtrID_CreateEffectGUI));
-  ASSERT_NE(create, nullptr);
-  AAX_IEffectGUI* gui = create();
+TEST_F(VeltoranAAXLibraryTest, TheEditorObjectOpensDrawsAndClosesTheEditorHeadless) {
+  AAX_IEffectParameters* instance = CreateInstance();
+  ASSERT_NE(instance, nullptr);
+  AAX_IEffectGUI* gui = CreateGUI();
   ASSERT_NE(gui, nullptr);
   EXPECT_EQ(mLibrary.Entry<decltype(ACFCanUnloadNow)>("ACFCanUnloadNow")(&mHost), AAX_FALSE);
+  ASSERT_EQ(gui->Initialize(instance), AAX_SUCCESS);
+  EXPECT_EQ(instance->Release(), 1u) << "the editor object holds the instance";
+  for (int opening = 0; opening < 2; ++opening) {
+    ASSERT_EQ(gui->CreateViewContents(nullptr), AAX_SUCCESS);
+    float width = 0.f;
+    float height = 0.f;
+    ASSERT_EQ(gui->GetViewSize(&width, &height), AAX_SUCCESS);
+    EXPECT_EQ(width, 468.f);
+    EXPECT_EQ(height, 339.f);
+    EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+    EXPECT_EQ(gui->DeleteViewContents(), AAX_SUCCESS);
+  }
+  EXPECT_EQ(gui->Uninitialize(), AAX_SUCCESS);
   EXPECT_EQ(gui->Release(), 0u);
+}
+
+// cairo keeps the sizes of a font face that were drawn with for a while after their last use,
+// and lets go of them only when newer sizes push them out, which may be long after the host
+// has unloaded the library. What ends the library's font face must then reach nothing of the
+// library: here its sizes are pushed out by text drawn at many other sizes after the unload.
+TEST(VeltoranAAXLibraryUnload, LeavesCairoNothingToCallBackInto) {
+  {
+    AAXLibrary library;
+    ASSERT_TRUE(library.IsOpen()) << dlerror();
+    aaxhost::RecordingHost host;
+    ASSERT_EQ(library.Entry<decltype(ACFRegisterPlugin)>("ACFRegisterPlugin")(&host), AAX_SUCCESS);
+    const aaxhost::RecordingEffectDescriptor& effect = *host.Collection().Effects()[0].second;
+    AAX_IEffectParameters* instance = reinterpret_cast<AAX_CreateEffectParametersProc>(
+        effect.ProcPtr(AAX_eProcPtrID_CreateEffectParameters))();
+    AAX_IEffectGUI* gui =
+        reinterpret_cast<AAX_CreateEffectGUIProc>(effect.ProcPtr(AAX_eProcPtrID_CreateEffectGUI))();
+    ASSERT_EQ(gui->Initialize(instance), AAX_SUCCESS);
+    ASSERT_EQ(gui->CreateViewContents(nullptr), AAX_SUCCESS);
+    EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+    EXPECT_EQ(gui->Release(), 0u);
+    EXPECT_EQ(instance->Release(), 0u);
+    EXPECT_EQ(library.Entry<decltype(ACFCanUnloadNow)>("ACFCanUnloadNow")(&host), AAX_SUCCESS);
+  }
+  ASSERT_EQ(dlopen(VELTORAN_AAX_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr)
+      << "the library stays loaded";
+
+  // A face of the test's own whose glyphs are blank: each size is a new font for cairo all the
+  // same.
+  cairo_font_face_t* face = cairo_user_font_face_create();
+  cairo_user_font_face_set_render_glyph_func(
+      face, [](cairo_scaled_font_t*, unsigned long, cairo_t*, cairo_text_extents_t*) {
+        return CAIRO_STATUS_SUCCESS;
+      });
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_font_face(cr, face);
+  for (int size = 1; size <= 1000; ++size) {
+    cairo_set_font_size(cr, 0.5 * size);
+    cairo_move_to(cr, 0, 32);
+    cairo_show_text(cr, "Veltoran");
+  }
+  EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  cairo_font_face_destroy(face);
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "IGraphics.h"
 #include "IPlug_include_in_plug_src.h"
 
 bool gMakePlugThrows = false;
@@ -19,6 +20,10 @@ iplug::Config MakeConfig() {
 TestAAXPlugin::TestAAXPlugin(const iplug::InstanceInfo& info) : IPlugAAX(info, MakeConfig()) {
   GetParam(0)->InitDouble("Gain", -6., -60., 12., 0.1, "dB");
   GetParam(1)->InitEnum("Mode", 1, 3, "", 0, "", "A", "B", "C");
+  mMakeGraphicsFunc = [this]() { return iplug::igraphics::MakeGraphics(*this, 100, 80, 60, 1.f); };
+  mLayoutFunc = [this](iplug::igraphics::IGraphics* pGraphics) {
+    pGraphics->AttachBackground(mEditorBackground.c_str());
+  };
 }
 
 void TestAAXPlugin::OnParamChange(int paramIdx) {

@@ -1,5 +1,6 @@
 // A plug-in on the AAX base, built as the AAX library's plug-in class would be, recording the
-// hooks that the framework calls; and the switch that makes MakePlug fail.
+// hooks that the framework calls, with an editor of 100 x 80 layout units whose background is
+// an image of the editor's resources; and the switch that makes MakePlug fail.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ public:
 
   std::vector<std::string> mEvents;
   std::vector<int> mBlockSizes;
+  // The image that the editor's layout attaches as its background.
+  std::string mEditorBackground = "Background.png";
 };
 
 // Set, MakePlug throws instead of making a plug-in.

@@ -21,7 +21,6 @@ TEST(EditorAAXBuild, NoBundleAndALargerValueEntry)
     IGraphics* pGraphics = makeGraphics();
     bundleID = pGraphics->GetBundleID();
     searched = pGraphics->GetResourcePaths();
-    pGraphics->SetResourcePaths({VELTORAN_BUNDLE_RESOURCES});
     return pGraphics;
   };
   plug->OnParamReset(iplug::kReset);

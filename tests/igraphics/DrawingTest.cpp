@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "IBSwitchControl.h"
+#include "IBitmapControl.h"
 #include "ITextControl.h"
 
 using namespace iplug::igraphics;
@@ -133,6 +134,27 @@ TEST_F(Drawing, ASwitchShowsTheFrameOfItsValue)
   G().SetControlValueFromDelegate(kSwitch, 1.0);
   G().DrawDirty();
   EXPECT_TRUE(Near(Pixel(15, 15), kGreen));
+}
+
+// Rows alternating black and white in a double-resolution image, drawn at draw scale 0.67
+// (a third of its pixels): every pixel comes out the grey of the mean, none near black or
+// white, as no row is skipped.
+TEST_F(Drawing, ImagesShrunkToLessThanHalfTheirSizeKeepEveryRow)
+{
+  std::vector<IColor> rows;
+  for (int row = 0; row < 60; ++row)
+    rows.push_back(row % 2 ? COLOR_WHITE : COLOR_BLACK);
+  WritePNG(mFolder.File("Rows@2x.png"), 60, 60, rows);
+  G().AttachControl(new IBitmapControl(0.f, 0.f, G().LoadBitmap("Rows.png")));
+  G().Resize(kWidth, kHeight, 0.67f);
+  G().DrawDirty();
+  int notGrey = 0;
+  for (int y = 1; y < 19; ++y)
+  {
+    for (int x = 1; x < 19; ++x)
+      notGrey += !Near(Pixel(x, y), IColor(255, 128, 128, 128), 12);
+  }
+  EXPECT_EQ(notGrey, 0);
 }
 
 TEST_F(Drawing, TextIsAlignedInItsRectangleAsItsStyleSays)

@@ -2,7 +2,12 @@
 
 #include <cairo.h>
 
+#include <strings.h>
+
 #include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <iterator>
 
 #include "IGraphicsLinux.h"
 
@@ -47,7 +52,7 @@ void TestDelegate::OnParamChangeUI(int paramIdx, iplug::EParamSource source)
   ++mNUIChanges;
 }
 
-void WritePNG(const std::string& path, int width, int height, const std::vector<IColor>& frameColors)
+std::vector<unsigned char> PNGBytes(int width, int height, const std::vector<IColor>& frameColors)
 {
   cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(pSurface);
@@ -62,8 +67,73 @@ void WritePNG(const std::string& path, int width, int height, const std::vector<
     cairo_fill(cr);
   }
   cairo_destroy(cr);
-  cairo_surface_write_to_png(pSurface, path.c_str());
+  std::vector<unsigned char> bytes;
+  auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+    auto* pBytes = static_cast<std::vector<unsigned char>*>(closure);
+    pBytes->insert(pBytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  cairo_surface_write_to_png_stream(pSurface, append, &bytes);
   cairo_surface_destroy(pSurface);
+  return bytes;
+}
+
+void WritePNG(const std::string& path, int width, int height, const std::vector<IColor>& frameColors)
+{
+  const std::vector<unsigned char> bytes = PNGBytes(width, height, frameColors);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+namespace
+{
+
+struct TestResource
+{
+  std::string type;
+  std::string name;
+  std::vector<unsigned char> bytes;
+  iplug::EmbeddedResource resource;
+  bool forgotten = false;
+};
+
+std::deque<TestResource>& TestResources()
+{
+  static std::deque<TestResource> resources;
+  return resources;
+}
+
+} // namespace
+
+void EmbedTestResource(const std::string& type, const std::string& name,
+                       std::vector<unsigned char> bytes)
+{
+  TestResource& added =
+    TestResources().emplace_back(TestResource{type, name, std::move(bytes), {}});
+  added.resource = {added.type.c_str(), added.name.c_str(), added.bytes.data(), added.bytes.size()};
+}
+
+void ForgetTestResources()
+{
+  for (TestResource& resource : TestResources())
+    resource.forgotten = true;
+}
+
+const iplug::EmbeddedResource* FindTestResource(const char* type, const char* name)
+{
+  for (const TestResource& resource : TestResources())
+  {
+    if (!resource.forgotten && strcasecmp(resource.type.c_str(), type) == 0 &&
+        strcasecmp(resource.name.c_str(), name) == 0)
+      return &resource.resource;
+  }
+  return nullptr;
 }
 
 std::string FontPath() { return VELTORAN_TEST_FONT; }
@@ -77,6 +147,8 @@ GraphicsTest::GraphicsTest()
   };
   mDelegate.OpenWindow(nullptr);
 }
+
+GraphicsTest::~GraphicsTest() { ForgetTestResources(); }
 
 HeadlessBackend& GraphicsTest::Screen() { return *static_cast<HeadlessBackend*>(G().GetBackend()); }
 

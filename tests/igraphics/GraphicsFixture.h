@@ -38,16 +38,30 @@ public:
   int mNUIChanges = 0;
 };
 
-// Writes a PNG of width x height pixels whose frames, stacked vertically, are filled with one
-// colour each (the last frame takes any rows left over).
+// The bytes of a PNG of width x height pixels whose frames, stacked vertically, are filled with
+// one colour each (the last frame takes any rows left over).
+std::vector<unsigned char> PNGBytes(int width, int height,
+                                    const std::vector<iplug::igraphics::IColor>& frameColors);
+// Writes such a PNG to a file.
 void WritePNG(const std::string& path, int width, int height,
               const std::vector<iplug::igraphics::IColor>& frameColors);
+std::vector<unsigned char> ReadBytes(const std::string& path);
+
+// Resources embedded in the test executable, found by FindTestResource (type and name compared
+// without regard to case), which a context takes as its module's resources. What
+// EmbedTestResource adds keeps its address for the whole run, as a module's table does;
+// ForgetTestResources hides everything added so far.
+void EmbedTestResource(const std::string& type, const std::string& name,
+                       std::vector<unsigned char> bytes);
+void ForgetTestResources();
+const iplug::EmbeddedResource* FindTestResource(const char* type, const char* name);
 
 // The editor's TrueType font file, for text tests.
 std::string FontPath();
 
 // An editor of 100 x 80 layout units opened offscreen through the delegate, looking for
-// resources in its own temporary folder only.
+// resources in its own temporary folder only (or, once given FindTestResource, among the test
+// resources, which are forgotten after the test).
 class GraphicsTest : public testing::Test
 {
 protected:
@@ -55,6 +69,7 @@ protected:
   static constexpr int kHeight = 80;
 
   GraphicsTest();
+  ~GraphicsTest() override;
 
   iplug::igraphics::IGraphics& G() { return *mDelegate.GetUI(); }
   iplug::igraphics::HeadlessBackend& Screen();

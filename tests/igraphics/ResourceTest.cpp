@@ -1,5 +1,6 @@
 #include "GraphicsFixture.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "IBitmapControl.h"
 #include "IGraphicsLinux.h"
 #include "IPlugAPIBase.h"
+#include "ITextControl.h"
 #include "ResourcePaths.h"
 
 using namespace iplug::igraphics;
@@ -62,18 +64,34 @@ void PrintTo(const SearchCase& c, std::ostream* os)
   *os << " }, wanted " << c.targetScale;
 }
 
-class ImageSearch : public GraphicsTest, public testing::WithParamInterface<SearchCase>
+// Each case is searched among files and among embedded resources.
+class ImageSearch : public GraphicsTest,
+                    public testing::WithParamInterface<std::tuple<SearchCase, bool>>
 {
 };
+
+std::string Upper(std::string text)
+{
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 } // namespace
 
 TEST_P(ImageSearch, TriesTheNeededScaleThenThreeThenDownward)
 {
-  const SearchCase& c = GetParam();
+  const auto& [c, embedded] = GetParam();
+  if (embedded)
+    G().SetEmbeddedResources(&FindTestResource);
   for (int scale : c.scalesPresent)
-    WritePNG(mFolder.File(scale == 1 ? "Knob.png" : "Knob@" + std::to_string(scale) + "x.png"),
-             4 * scale, 4 * scale, {kRed});
+  {
+    const std::string name = scale == 1 ? "Knob.png" : "Knob@" + std::to_string(scale) + "x.png";
+    if (embedded)
+      EmbedTestResource("PNG", Upper(name), PNGBytes(4 * scale, 4 * scale, {kRed}));
+    else
+      WritePNG(mFolder.File(name), 4 * scale, 4 * scale, {kRed});
+  }
   std::string path;
   int found = 0;
   const bool ok = G().SearchImageResource("Knob.png", c.targetScale, path, found);
@@ -87,11 +105,13 @@ TEST_P(ImageSearch, TriesTheNeededScaleThenThreeThenDownward)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ImageSearch,
-                         testing::Values(SearchCase{{1, 2, 3}, 2, 2}, SearchCase{{1, 3}, 2, 3},
-                                         SearchCase{{1}, 2, 1}, SearchCase{{1, 2, 3}, 1, 1},
-                                         SearchCase{{2, 3}, 1, 3}, SearchCase{{2}, 1, 2},
-                                         SearchCase{{1, 2}, 3, 2}, SearchCase{{1, 2, 3}, 4, 3},
-                                         SearchCase{{}, 1, 0}));
+                         testing::Combine(
+                           testing::Values(SearchCase{{1, 2, 3}, 2, 2}, SearchCase{{1, 3}, 2, 3},
+                                           SearchCase{{1}, 2, 1}, SearchCase{{1, 2, 3}, 1, 1},
+                                           SearchCase{{2, 3}, 1, 3}, SearchCase{{2}, 1, 2},
+                                           SearchCase{{1, 2}, 3, 2}, SearchCase{{1, 2, 3}, 4, 3},
+                                           SearchCase{{}, 1, 0}),
+                           testing::Bool()));
 
 TEST_F(GraphicsTest, ImageScaleIsTheDrawScaleRoundedUpSoDoubleImagesServeOneAndAHalf)
 {
@@ -199,6 +219,83 @@ TEST_F(GraphicsTest, AFontFoundByNameRegistersWithoutAMissingResource)
   fs::copy_file(FontPath(), mFolder.File("Test.ttf"));
   EXPECT_TRUE(G().LoadFont("Test", "Test.ttf"));
   EXPECT_STREQ(G().GetMissingResource(), "");
+}
+
+// A context given its module's resources finds images and fonts there only; an image of the
+// same name and scale in a file stays a different image.
+TEST_F(GraphicsTest, EmbeddedResourcesReplaceTheFoldersAndAreNeverTakenForFiles)
+{
+  WritePNG(mFolder.File("Knob.png"), 4, 4, {kRed});
+  WritePNG(mFolder.File("Beside.png"), 4, 4, {kRed});
+  fs::copy_file(FontPath(), mFolder.File("Test.ttf"));
+  EmbedTestResource("PNG", "KNOB.PNG", PNGBytes(4, 4, {kGreen}));
+  const IBitmap file = G().LoadBitmap("Knob.png");
+
+  G().SetEmbeddedResources(&FindTestResource);
+  const IBitmap embedded = G().LoadBitmap("Knob.png");
+  ASSERT_TRUE(file.IsValid());
+  ASSERT_TRUE(embedded.IsValid());
+  EXPECT_EQ(file.GetAPIBitmap()->GetEmbeddedResource(), nullptr);
+  EXPECT_EQ(embedded.GetAPIBitmap()->GetEmbeddedResource(), FindTestResource("PNG", "KNOB.PNG"));
+  EXPECT_EQ(APIBitmap::NLoaded(), 2);
+  G().AttachControl(new IBitmapControl(0.f, 0.f, file));
+  G().AttachControl(new IBitmapControl(10.f, 0.f, embedded));
+  G().DrawDirty();
+  EXPECT_TRUE(Near(Pixel(2, 2), kRed));
+  EXPECT_TRUE(Near(Pixel(12, 2), kGreen));
+
+  EXPECT_FALSE(G().LoadBitmap("Beside.png").IsValid());
+  EXPECT_FALSE(G().LoadFont("Test", "Test.ttf"));
+  EXPECT_STREQ(G().GetMissingResource(), "Beside.png");
+}
+
+TEST_F(GraphicsTest, AnEmbeddedFontDrawsLikeTheSameFontFromItsFile)
+{
+  fs::copy_file(FontPath(), mFolder.File("Test.ttf"));
+  ASSERT_TRUE(G().LoadFont("FromFile", "Test.ttf"));
+  EmbedTestResource("TTF", "TEST.TTF", ReadBytes(FontPath()));
+  G().SetEmbeddedResources(&FindTestResource);
+  ASSERT_TRUE(G().LoadFont("Embedded", "Test.ttf"));
+
+  const IText fromFile(20.f, COLOR_WHITE, "FromFile", EAlign::Near, EVAlign::Top);
+  const IText embedded(20.f, COLOR_WHITE, "Embedded", EAlign::Near, EVAlign::Top);
+  IRECT fileBounds, embeddedBounds;
+  const float width = G().MeasureText(fromFile, "Hg 10.0", &fileBounds);
+  EXPECT_GT(width, 0.f);
+  EXPECT_EQ(G().MeasureText(embedded, "Hg 10.0", &embeddedBounds), width);
+  EXPECT_EQ(embeddedBounds, fileBounds);
+
+  AttachPlainBackground(COLOR_BLACK);
+  G().AttachControl(new ITextControl(IRECT(0, 0, 100, 40), "Hg 10.0", fromFile, COLOR_BLACK));
+  G().AttachControl(new ITextControl(IRECT(0, 40, 100, 80), "Hg 10.0", embedded, COLOR_BLACK));
+  G().DrawDirty();
+  int lit = 0;
+  for (int y = 0; y < 40; ++y)
+  {
+    for (int x = 0; x < 100; ++x)
+    {
+      ASSERT_EQ(Pixel(x, y + 40), Pixel(x, y)) << x << ", " << y;
+      lit += Pixel(x, y).R > 128;
+    }
+  }
+  EXPECT_GT(lit, 50);
+}
+
+TEST_F(GraphicsTest, EmbeddedResourcesThatAreNoImageOrFontAreMissing)
+{
+  G().SetEmbeddedResources(&FindTestResource);
+  EmbedTestResource("PNG", "TEXT.PNG", {'n', 'o', 't'});
+  EmbedTestResource("PNG", "EMPTY.PNG", {});
+  EmbedTestResource("TTF", "TEXT.TTF", {'n', 'o', 't'});
+  EmbedTestResource("TTF", "EMPTY.TTF", {});
+  EmbedTestResource("TTF", "KNOB.PNG", PNGBytes(4, 4, {kRed}));
+  EmbedTestResource("PNG", "FONT.TTF", ReadBytes(FontPath()));
+
+  for (const char* image : {"Text.png", "Empty.png", "Knob.png", "Font.ttf"})
+    EXPECT_FALSE(G().LoadBitmap(image).IsValid()) << image;
+  for (const char* font : {"Text.ttf", "Empty.ttf", "Knob.png", "Font.ttf"})
+    EXPECT_FALSE(G().LoadFont("Test", font)) << font;
+  EXPECT_STREQ(G().GetMissingResource(), "Text.png");
 }
 
 TEST(ResourcePaths, BundleResourcesLieBesideTheModulesFolder)

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "Cairo.h"
+#include "APIBitmap.h"
 #include "EmbeddedResource.h"
 #include "ImageTable.h"
 
@@ -40,23 +40,6 @@ bool HoldsFile(const EmbeddedResource& resource, const std::string& path)
   return resource.size == file.size() && std::equal(file.begin(), file.end(), resource.data);
 }
 
-// Feeds an embedded PNG to cairo's decoder, as the editor would.
-struct ByteReader
-{
-  const unsigned char* next;
-  const unsigned char* end;
-
-  static cairo_status_t Read(void* closure, unsigned char* data, unsigned int length)
-  {
-    auto* reader = static_cast<ByteReader*>(closure);
-    if (static_cast<std::size_t>(reader->end - reader->next) < length)
-      return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, reader->next, length);
-    reader->next += length;
-    return CAIRO_STATUS_SUCCESS;
-  }
-};
-
 TEST(AaxResources, CarryEveryImageOnlyAtDoubleResolution)
 {
   for (const resgen::ImageSpec& image : resgen::Images())
@@ -69,12 +52,12 @@ TEST(AaxResources, CarryEveryImageOnlyAtDoubleResolution)
     EXPECT_STREQ(resource->name, Upper(name2x).c_str());
     EXPECT_TRUE(HoldsFile(*resource, std::string(VELTORAN_IMAGE_DIR) + "/" + name2x));
 
-    ByteReader reader{resource->data, resource->data + resource->size};
-    const resgen::SurfacePtr decoded(
-      cairo_image_surface_create_from_png_stream(ByteReader::Read, &reader));
-    ASSERT_EQ(cairo_surface_status(decoded.get()), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(decoded.get()), image.width2x);
-    EXPECT_EQ(cairo_image_surface_get_height(decoded.get()), image.height2x);
+    // Decoded as the editor decodes it.
+    const std::shared_ptr<iplug::igraphics::APIBitmap> decoded =
+      iplug::igraphics::APIBitmap::Load(*resource, 2);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->PixelWidth(), image.width2x);
+    EXPECT_EQ(decoded->PixelHeight(), image.height2x);
 
     EXPECT_EQ(FindEmbeddedResource("PNG", Upper(image.file).c_str()), nullptr);
   }

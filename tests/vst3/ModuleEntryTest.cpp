@@ -35,19 +35,15 @@ TEST_F(ModuleEntryTest, NestedPairsInitialiseOnceAndFinaliseOnce) {
   EXPECT_TRUE(ModuleEntry(&mHandle));
   EXPECT_TRUE(ModuleEntry(&mOtherHandle));
   EXPECT_EQ(gInitCalls, 1);
-  EXPECT_EQ(Steinberg::GetSharedLibraryHandle(), &mHandle);
 
   EXPECT_TRUE(ModuleExit());
   EXPECT_EQ(gDeinitCalls, 0);
-  EXPECT_EQ(Steinberg::GetSharedLibraryHandle(), &mHandle);
   EXPECT_TRUE(ModuleExit());
   EXPECT_EQ(gDeinitCalls, 1);
-  EXPECT_EQ(Steinberg::GetSharedLibraryHandle(), nullptr);
 
   // Entering again after the last exit initialises again.
   EXPECT_TRUE(ModuleEntry(&mOtherHandle));
   EXPECT_EQ(gInitCalls, 2);
-  EXPECT_EQ(Steinberg::GetSharedLibraryHandle(), &mOtherHandle);
   EXPECT_TRUE(ModuleExit());
 }
 
@@ -63,7 +59,6 @@ TEST_F(ModuleEntryTest, AnExitWithoutEntryFailsAndCountsNothing) {
 TEST_F(ModuleEntryTest, AFailedInitialisationLeavesTheModuleUnentered) {
   gInitResult = false;
   EXPECT_FALSE(ModuleEntry(&mHandle));
-  EXPECT_EQ(Steinberg::GetSharedLibraryHandle(), nullptr);
   EXPECT_FALSE(ModuleExit());
 
   gInitResult = true;

@@ -235,7 +235,6 @@ TEST_F(PluginFactoryTest, KeepsTheHostContextAndItsRunLoopUntilReplaced) {
   FakeContext plain(false);
 
   EXPECT_EQ(mFactory->setHostContext(&withRunLoop), kResultTrue);
-  EXPECT_EQ(mFactory->GetHostContext(), &withRunLoop);
   EXPECT_EQ(mFactory->GetHostRunLoop(), &withRunLoop);
   EXPECT_EQ(withRunLoop.mRefCount, 3u);  // the context and its run loop are held
 

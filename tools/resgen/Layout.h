@@ -5,8 +5,7 @@
 #include "VeltoranConfig.h"
 
 // Where the editor places its controls, in layout units (left, top, right, bottom). The
-// background puts its panels and labels around these rectangles; the preview composes the
-// controls' bitmaps on top of it.
+// background puts its panels and labels around these rectangles.
 
 namespace resgen
 {

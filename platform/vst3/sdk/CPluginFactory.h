@@ -34,10 +34,8 @@ public:
   bool registerClass(const PClassInfo2* info, CreateFunction createFunc, void* context = nullptr);
   bool isClassRegistered(const TUID cid) const;
 
-  // The context of the last setHostContext, or null. Borrowed: valid until the next
-  // setHostContext or the factory's destruction.
-  FUnknown* GetHostContext() const { return mHostContext; }
-  // The Linux run loop that the host context offers, or null; borrowed like the context.
+  // The Linux run loop that the context of the last setHostContext offers, or null. Borrowed:
+  // valid until the next setHostContext or the factory's destruction.
   Linux::IRunLoop* GetHostRunLoop() const { return mHostRunLoop; }
 
   // FUnknown: answers FUnknown and IPluginFactory/2/3.

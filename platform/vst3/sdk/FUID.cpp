@@ -13,15 +13,6 @@ FUID::FUID(uint32 l1, uint32 l2, uint32 l3, uint32 l4) {
 
 FUID::FUID(const TUID uid) { std::memcpy(mData, uid, sizeof(mData)); }
 
-bool FUID::isValid() const {
-  for (char byte : mData) {
-    if (byte != 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 uint32 FUID::GetWord(int index) const {
   uint32 word = 0;
   for (int byte = 0; byte < 4; ++byte) {
@@ -51,32 +42,6 @@ std::string FUID::toString() const {
   char8 text[33];
   toString(text);
   return text;
-}
-
-namespace {
-int HexValue(char8 digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  return -1;
-}
-}  // namespace
-
-bool FUID::fromString(const char8* string) {
-  if (string == nullptr || std::strlen(string) != 32) {
-    return false;
-  }
-  TUID parsed;
-  for (int i = 0; i < 16; ++i) {
-    const int high = HexValue(string[2 * i]);
-    const int low = HexValue(string[2 * i + 1]);
-    if (high < 0 || low < 0) {
-      return false;
-    }
-    parsed[i] = static_cast<char>((high << 4) | low);
-  }
-  std::memcpy(mData, parsed, sizeof(mData));
-  return true;
 }
 
 bool FUID::operator==(const FUID& other) const {

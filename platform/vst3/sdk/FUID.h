@@ -17,9 +17,6 @@ public:
   // Copies sixteen raw id bytes, e.g. `FUID(Vst::IComponent::iid)`.
   explicit FUID(const TUID uid);
 
-  // False for the all-zero id.
-  bool isValid() const;
-
   // The four words as they were declared.
   uint32 getLong1() const;
   uint32 getLong2() const;
@@ -33,8 +30,6 @@ public:
   // 32 upper-case hex digits plus the terminator into a buffer of at least 33 bytes.
   void toString(char8* string) const;
   std::string toString() const;
-  // Accepts exactly 32 hex digits of either case; leaves the id unchanged otherwise.
-  bool fromString(const char8* string);
 
   bool operator==(const FUID& other) const;
 

@@ -10,14 +10,9 @@ bool DeinitModule();
 
 extern "C" {
 // Called right after dlopen with its handle, before GetPluginFactory. The first call (count
-// 0 -> 1) keeps the handle and returns InitModule's result; later calls only count.
+// 0 -> 1) returns InitModule's result; later calls only count.
 SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle);
-// Called before dlclose. At count 0 the handle is cleared and DeinitModule's result returned;
+// Called before dlclose. At count 0 DeinitModule's result is returned;
 // an exit without a matching entry returns false and changes nothing.
 SMTG_EXPORT_SYMBOL bool ModuleExit();
 }
-
-namespace Steinberg {
-// The handle that the first ModuleEntry received; null while the module is not entered.
-void* GetSharedLibraryHandle();
-}  // namespace Steinberg
