@@ -50,18 +50,20 @@ void PluginDriver::Process(double* const* in, double* const* out, int nFrames)
   mPlug->ProcessBuffers(0., nFrames);
 }
 
+void PluginDriver::Process(Signal& in, Signal& out, int start, int nFrames)
+{
+  double* ins[2] = {in[0].data() + start, mChannels > 1 ? in[1].data() + start : nullptr};
+  double* outs[2] = {out[0].data() + start, mChannels > 1 ? out[1].data() + start : nullptr};
+  Process(ins, outs, nFrames);
+}
+
 Signal PluginDriver::Render(const Signal& input, int blockSize)
 {
   const int frames = static_cast<int>(input[0].size());
   Signal in = input;
   Signal out(mChannels, std::vector<double>(frames));
   for (int start = 0; start < frames; start += blockSize)
-  {
-    const int n = std::min(blockSize, frames - start);
-    double* ins[2] = {in[0].data() + start, mChannels > 1 ? in[1].data() + start : nullptr};
-    double* outs[2] = {out[0].data() + start, mChannels > 1 ? out[1].data() + start : nullptr};
-    Process(ins, outs, n);
-  }
+    Process(in, out, start, std::min(blockSize, frames - start));
   return out;
 }
 

@@ -33,6 +33,8 @@ public:
 
   // One block through ProcessBuffers; in and out may be the same buffers.
   void Process(double* const* in, double* const* out, int nFrames);
+  // One block of the frames start .. start + nFrames - 1 of in, into the same frames of out.
+  void Process(Signal& in, Signal& out, int start, int nFrames);
   // Renders a whole signal in blocks of blockSize frames.
   Signal Render(const Signal& input, int blockSize);
 

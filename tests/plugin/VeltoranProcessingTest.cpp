@@ -378,9 +378,7 @@ TEST(VeltoranProcessing, ModeHoldsAgainAfterMonoBlocks)
   for (int start = 0; start < 30000; start += 500)
   {
     host.Plug().SetChannelConnections(iplug::kOutput, 1, 1, start >= 10000);
-    double* ins[2] = {in[0].data() + start, in[1].data() + start};
-    double* outs[2] = {out[0].data() + start, out[1].data() + start};
-    host.Process(ins, outs, 500);
+    host.Process(in, out, start, 500);
   }
   EXPECT_TRUE(IsDelayed(out, 0, in, 0, 5278 - 441, 10000 + 5278));
   EXPECT_TRUE(IsDelayed(out, 1, in, 1, 5278, 10000 + 5278));
@@ -447,9 +445,7 @@ TEST(VeltoranProcessing, AdvanceChangeIsInForceFromTheNextBlock)
   {
     if (start == changeAt)
       host.SetParam(kAheadLow15, -5.8); // 255 samples at 44.1 kHz
-    double* ins[2] = {in[0].data() + start, in[1].data() + start};
-    double* outs[2] = {out[0].data() + start, out[1].data() + start};
-    host.Process(ins, outs, kBlock);
+    host.Process(in, out, start, kBlock);
   }
   EXPECT_TRUE(IsDelayed(out, 0, in, 0, latency - 255, changeAt + kBlock));
 }
@@ -492,9 +488,7 @@ TEST(VeltoranProcessing, OutputDoesNotDependOnTheBlockSize)
       for (const Event& e : timeline)
         if (e.frame == start)
           host.SetParam(e.param, e.value);
-      double* ins[2] = {in[0].data() + start, in[1].data() + start};
-      double* outs[2] = {out[0].data() + start, out[1].data() + start};
-      host.Process(ins, outs, blockSize);
+      host.Process(in, out, start, blockSize);
     }
     return out;
   };
@@ -541,9 +535,7 @@ TEST(VeltoranProcessing, FrequencyChangesUnderSignalDoNotDependOnTheBlockSize)
           EXPECT_EQ(start / kTransformBlock, c.frame / kTransformBlock) << blockSize;
           host.SetParam(kFreq, c.freq);
         }
-      double* ins[2] = {in[0].data() + start, in[1].data() + start};
-      double* outs[2] = {out[0].data() + start, out[1].data() + start};
-      host.Process(ins, outs, n);
+      host.Process(in, out, start, n);
     }
     return out;
   };

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -32,17 +31,6 @@ std::vector<StateBytes> States()
   return states;
 }
 
-// Processes frames of the input in blocks, from the start of both signals.
-void ProcessInBlocks(PluginDriver& host, Signal& in, Signal& out, int frames, int blockSize)
-{
-  for (int start = 0; start < frames; start += blockSize)
-  {
-    double* ins[2] = {in[0].data() + start, in[1].data() + start};
-    double* outs[2] = {out[0].data() + start, out[1].data() + start};
-    host.Process(ins, outs, std::min(blockSize, frames - start));
-  }
-}
-
 } // namespace
 
 // The audio thread processes blocks while another thread restores states, as a host's setState
@@ -64,7 +52,7 @@ TEST(VeltoranThreads, RestoresAndEditsDuringProcessingEndInTheLastState)
     Signal out = Silence(2, kBlock);
     while (editing.load())
     {
-      ProcessInBlocks(host, in, out, kBlock, kBlock);
+      host.Process(in, out, 0, kBlock);
       framesDone += kBlock;
       blocksDone.fetch_add(1);
     }
@@ -92,16 +80,11 @@ TEST(VeltoranThreads, RestoresAndEditsDuringProcessingEndInTheLastState)
   ASSERT_GT(reference.RestoreState(host.SaveState()), 0);
   constexpr int kFlush = 4 * 4096;
   constexpr int kListen = 3 * 4096;
-  Signal silence = Silence(2, framesDone + kFlush);
-  Signal ignored = Silence(2, framesDone + kFlush);
-  ProcessInBlocks(reference, silence, ignored, framesDone + kFlush, 4096);
-  ProcessInBlocks(host, silence, ignored, kFlush, kBlock);
+  reference.Render(Silence(2, framesDone + kFlush), 4096);
+  host.Render(Silence(2, kFlush), kBlock);
 
-  Signal in = MakeNoise(2, kListen, 10);
-  Signal out = Silence(2, kListen);
-  Signal expected = Silence(2, kListen);
-  ProcessInBlocks(host, in, out, kListen, kBlock);
-  ProcessInBlocks(reference, in, expected, kListen, 4096);
+  const Signal in = MakeNoise(2, kListen, 10);
+  const Signal out = host.Render(in, kBlock);
   EXPECT_NE(out, Silence(2, kListen));
-  EXPECT_EQ(out, expected);
+  EXPECT_EQ(out, reference.Render(in, 4096));
 }
