@@ -10,8 +10,8 @@ namespace iplug
 // The host's bypass path: each channel's input delayed by the plug-in's latency, so that
 // switching the host bypass on keeps the output aligned with what the plug-in plays.
 //
-// Threads: Resize on the set-up thread (it allocates); Write, Read and Clear between or during
-// blocks on the audio thread (Clear also on the set-up thread), never two at once.
+// Threads: Resize (it allocates) and Clear on the set-up thread, Write and Read on the audio
+// thread; never two at once.
 //
 //   delay.Resize(2, latency + maxBlock);
 //   delay.Write(inputs, 2, n);            // before the plug-in overwrites in-place buffers
