@@ -1,7 +1,5 @@
 #include "IKnobControl.h"
 
-#include <algorithm>
-
 #include "IGraphics.h"
 #include "ValueLabel.h"
 
@@ -49,9 +47,6 @@ void IKnobControl::OnMouseOver(float x, float y, const IMouseMod& mod)
 
 void IKnobControl::Draw(IGraphics& g)
 {
-  const int n = mBitmap.N();
-  const int i = static_cast<int>((n - 1) * GetValue() + 0.5);
-  const int frame = std::min(i < 0 ? 1 : i + 1, n);
-  g.DrawBitmap(mBitmap, mBitmapRect, frame, &mBlend);
+  g.DrawBitmap(mBitmap, mBitmapRect, FrameForValue(GetValue()), &mBlend);
   veltoran::DrawValueLabel(g, *this, mValueRect);
 }

@@ -84,7 +84,6 @@ public:
   int GetParamIdx() const { return mParamIdx; }
   // The bound parameter, or nullptr (no parameter, or not attached yet).
   const IParam* GetParam() const;
-  int NVals() const { return 1; }
   // The value index under a point: always 0 for a control with one value.
   virtual int GetValIdxForPos(float x, float y) const;
 
@@ -110,7 +109,6 @@ public:
   // nothing happens when it already is.
   void SetDisabled(bool disable);
   bool IsDisabled() const { return mDisabled; }
-  bool GetIgnoreMouse() const { return mIgnoreMouse; }
   void SetIgnoreMouse(bool ignore) { mIgnoreMouse = ignore; }
   bool GetMouseIsOver() const { return mMouseIsOver; }
   // Takes mouse input now: visible, enabled, not ignoring the mouse.

@@ -29,7 +29,6 @@ public:
   void OnMouseDblClick(float x, float y, const IMouseMod& mod) override;
 
   float GetSize() const { return mSize; }
-  bool IsDragging() const { return mDragging; }
 
 private:
   float mSize;

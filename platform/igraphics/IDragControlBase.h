@@ -22,9 +22,6 @@ public:
   void OnMouseUp(float x, float y, const IMouseMod& mod) override;
   void OnMouseWheel(float x, float y, const IMouseMod& mod, float delta) override;
 
-  EDirection GetDirection() const { return mDirection; }
-  double GetGearing() const { return mGearing; }
-
 protected:
   // One drag step of movement over a travel of length (negative: upwards increases).
   void DragBy(double movement, double length, const IMouseMod& mod);

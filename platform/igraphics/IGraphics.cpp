@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "ICornerResizerControl.h"
@@ -42,11 +41,8 @@ std::string ScaledResourceName(const std::string& name, int scale)
   auto dot = name.find_last_of('.');
   if (dot != std::string::npos && slash != std::string::npos && dot < slash)
     dot = std::string::npos;
-  const std::string base = name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-  std::vector<char> scaled(base.size() + extension.size() + 16);
-  std::snprintf(scaled.data(), scaled.size(), "%s@%dx%s", base.c_str(), scale, extension.c_str());
-  return scaled.data();
+  return name.substr(0, dot) + "@" + std::to_string(scale) + "x" + extension;
 }
 
 // A parameter whose every value has a text of its own is entered from a menu of the texts.

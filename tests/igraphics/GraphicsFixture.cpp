@@ -52,6 +52,16 @@ void TestDelegate::OnParamChangeUI(int paramIdx, iplug::EParamSource source)
   ++mNUIChanges;
 }
 
+void TestDelegate::MakeGraphicsIn(const std::string& folder, int width, int height)
+{
+  mMakeGraphicsFunc = [this, folder, width, height]() {
+    ++mNContextsMade;
+    IGraphics* pGraphics = new IGraphicsLinux(*this, width, height, 60, 1.f);
+    pGraphics->SetResourcePaths({folder});
+    return pGraphics;
+  };
+}
+
 std::vector<unsigned char> PNGBytes(int width, int height, const std::vector<IColor>& frameColors)
 {
   cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -140,11 +150,7 @@ std::string FontPath() { return VELTORAN_TEST_FONT; }
 
 GraphicsTest::GraphicsTest()
 {
-  mDelegate.mMakeGraphicsFunc = [this]() {
-    IGraphics* pGraphics = new IGraphicsLinux(mDelegate, kWidth, kHeight, 60, 1.f);
-    pGraphics->SetResourcePaths({mFolder.Path()});
-    return pGraphics;
-  };
+  mDelegate.MakeGraphicsIn(mFolder.Path(), kWidth, kHeight);
   mDelegate.OpenWindow(nullptr);
 }
 

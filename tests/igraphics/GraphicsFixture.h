@@ -33,9 +33,14 @@ public:
   void PopupHostContextMenuForParam(int paramIdx, float x, float y) override;
   void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override;
 
+  // Every opening makes a context of width x height layout units (counted in mNContextsMade)
+  // that looks for resources in folder only.
+  void MakeGraphicsIn(const std::string& folder, int width, int height);
+
   // "begin 1", "send 1", "end 1", "host menu 1" in the order they came.
   std::vector<std::string> mEvents;
   int mNUIChanges = 0;
+  int mNContextsMade = 0;
 };
 
 // The bytes of a PNG of width x height pixels whose frames, stacked vertically, are filled with

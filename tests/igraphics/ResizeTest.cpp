@@ -1,7 +1,6 @@
 #include "GraphicsFixture.h"
 
 #include "ICornerResizerControl.h"
-#include "IGraphicsLinux.h"
 
 using namespace iplug::igraphics;
 
@@ -100,13 +99,7 @@ TEST(EditorDelegate, OpeningRunsResizeWindowLayoutThenResendOnAFreshContext)
 {
   TempFolder folder;
   TestDelegate delegate;
-  int made = 0;
-  delegate.mMakeGraphicsFunc = [&]() {
-    ++made;
-    IGraphics* pGraphics = new IGraphicsLinux(delegate, 100, 80, 60, 1.f);
-    pGraphics->SetResourcePaths({folder.Path()});
-    return pGraphics;
-  };
+  delegate.MakeGraphicsIn(folder.Path(), 100, 80);
   std::vector<std::string> seen;
   delegate.mLayoutFunc = [&](IGraphics* pGraphics) {
     seen.push_back("layout at " + std::to_string(pGraphics->GetDrawScale()) +
@@ -127,7 +120,7 @@ TEST(EditorDelegate, OpeningRunsResizeWindowLayoutThenResendOnAFreshContext)
   EXPECT_EQ(delegate.GetUI(), nullptr);
 
   delegate.OpenWindow(nullptr);
-  EXPECT_EQ(made, 2);
+  EXPECT_EQ(delegate.mNContextsMade, 2);
   EXPECT_EQ(seen, (std::vector<std::string>{"layout at " + std::to_string(1.f) + " with a backend after 0 resends",
                                             "layout at " + std::to_string(1.25f) + " with a backend after " +
                                               std::to_string(kNumTestParams) + " resends"}));
@@ -140,11 +133,7 @@ TEST(EditorDelegate, AnOpeningWithAMissingResourceClosesCleanlyAndNamesTheFile)
   TempFolder folder;
   WritePNG(folder.File("Present.png"), 4, 4, {COLOR_WHITE});
   TestDelegate delegate;
-  delegate.mMakeGraphicsFunc = [&]() {
-    IGraphics* pGraphics = new IGraphicsLinux(delegate, 100, 80, 60, 1.f);
-    pGraphics->SetResourcePaths({folder.Path()});
-    return pGraphics;
-  };
+  delegate.MakeGraphicsIn(folder.Path(), 100, 80);
   const char* file = "Absent.png";
   delegate.mLayoutFunc = [&file](IGraphics* pGraphics) {
     pGraphics->AttachBackground("Present.png");

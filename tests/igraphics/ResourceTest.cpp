@@ -390,11 +390,7 @@ TEST(ImageCache, ContextsShareDecodedImagesUntilTheLastOneCloses)
   TestDelegate first, second;
   for (TestDelegate* pDelegate : {&first, &second})
   {
-    pDelegate->mMakeGraphicsFunc = [pDelegate, &folder]() {
-      IGraphics* pGraphics = new IGraphicsLinux(*pDelegate, 50, 50, 60, 1.f);
-      pGraphics->SetResourcePaths({folder.Path()});
-      return pGraphics;
-    };
+    pDelegate->MakeGraphicsIn(folder.Path(), 50, 50);
     pDelegate->mLayoutFunc = [](IGraphics* pGraphics) {
       pGraphics->AttachControl(new IBitmapControl(0.f, 0.f, pGraphics->LoadBitmap("Knob.png")));
     };
