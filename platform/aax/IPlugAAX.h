@@ -58,7 +58,7 @@ public:
   // Stores the latency and reports it to the host's controller, when there is one.
   void SetLatency(int latency) override;
   // The editor's images and font are resources embedded in the library: every module built on
-  // this base links a resource table (see veltoran_embed_resources), as it defines MakePlug.
+  // this base links a resource table (veltoran_aax_resources), as it defines MakePlug.
   EmbeddedResourceLookup GetModuleResources() const override { return &FindEmbeddedResource; }
 
   AAX_Result GetNumberOfParameters(int32_t* pNumParameters) const override;
