@@ -16,7 +16,7 @@ IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
 , IPlugProcessor(config)
 {
   for (const ERoute route : {kInput, kOutput})
-    mChunkPointers[route].resize(static_cast<size_t>(MaxNChannels(route)), nullptr);
+    mConvertPointers[route].resize(static_cast<size_t>(MaxNChannels(route)), nullptr);
 }
 
 void IPlugAAX::SetLatency(int latency)
@@ -67,8 +67,18 @@ AAX_Result IPlugAAX::EffectInit()
     SetChannelConnections(route, 0, AAX_StemFormatChannelCount(formats[route]), true);
   }
 
+  const size_t blockSize = static_cast<size_t>(GetBlockSize());
   const size_t channels = static_cast<size_t>(MaxNChannels(kInput) + MaxNChannels(kOutput));
-  mConvertBuffer.assign(channels * static_cast<size_t>(GetBlockSize()), 0.0);
+  mConvertBuffer.assign(channels * blockSize, 0.0);
+  sample* pBlock = mConvertBuffer.data();
+  for (const ERoute route : {kInput, kOutput})
+  {
+    for (sample*& pChannel : mConvertPointers[route])
+    {
+      pChannel = pBlock;
+      pBlock += blockSize;
+    }
+  }
 
   OnParamReset(kReset);
   OnReset();
@@ -92,12 +102,6 @@ void IPlugAAX::RenderAudio(void* const* const contexts[], int32_t nContexts)
   }
 }
 
-sample* IPlugAAX::ConvertBuffer(ERoute route, int channel)
-{
-  const int first = route == kInput ? 0 : MaxNChannels(kInput);
-  return mConvertBuffer.data() + static_cast<size_t>(first + channel) * GetBlockSize();
-}
-
 void IPlugAAX::Render(void* const* fields)
 {
   float* const* inputs = static_cast<float* const*>(fields[kFieldAudioIn]);
@@ -114,24 +118,22 @@ void IPlugAAX::Render(void* const* fields)
 
   const int nIn = inputs ? NChannelsConnected(kInput) : 0;
   const int nOut = NChannelsConnected(kOutput);
-  sample** chunkInputs = mChunkPointers[kInput].data();
-  sample** chunkOutputs = mChunkPointers[kOutput].data();
+  const int blockSize = GetBlockSize();
+  sample** convertedInputs = mConvertPointers[kInput].data();
+  sample** convertedOutputs = mConvertPointers[kOutput].data();
   for (int done = 0; done < nFrames;)
   {
-    const int chunk = std::min(GetBlockSize(), nFrames - done);
+    const int chunk = std::min(blockSize, nFrames - done);
     for (int ch = 0; ch < nIn; ++ch)
     {
-      sample* pConverted = ConvertBuffer(kInput, ch);
+      sample* pConverted = convertedInputs[ch];
       const float* pHost = inputs[ch];
       for (int i = 0; i < chunk; ++i)
         pConverted[i] = pHost ? pHost[done + i] : 0.0;
-      chunkInputs[ch] = pConverted;
     }
-    for (int ch = 0; ch < nOut; ++ch)
-      chunkOutputs[ch] = ConvertBuffer(kOutput, ch);
 
-    AttachBuffers(kInput, 0, nIn, chunkInputs);
-    AttachBuffers(kOutput, 0, nOut, chunkOutputs);
+    AttachBuffers(kInput, 0, nIn, convertedInputs);
+    AttachBuffers(kOutput, 0, nOut, convertedOutputs);
     ProcessBuffers(sample{}, chunk);
 
     for (int ch = 0; ch < nOut; ++ch)
@@ -139,7 +141,7 @@ void IPlugAAX::Render(void* const* fields)
       float* pHost = outputs[ch];
       if (!pHost)
         continue;
-      const sample* pConverted = chunkOutputs[ch];
+      const sample* pConverted = convertedOutputs[ch];
       for (int i = 0; i < chunk; ++i)
         pHost[done + i] = static_cast<float>(pConverted[i]);
     }

@@ -58,7 +58,7 @@ public:
   // Stores the latency and reports it to the host's controller, when there is one.
   void SetLatency(int latency) override;
   // The editor's images and font are resources embedded in the library: every module built on
-  // this base links a resource table (see veltoran_embed_resources), as it defines MakePlug.
+  // this base links a resource table (veltoran_aax_resources), as it defines MakePlug.
   EmbeddedResourceLookup GetModuleResources() const override { return &FindEmbeddedResource; }
 
   AAX_Result GetNumberOfParameters(int32_t* pNumParameters) const override;
@@ -73,13 +73,12 @@ private:
   AAX_Result EffectInit() override;
   void Render(void* const* fields);
   void OutputSilence(float* const* outputs, int nFrames);
-  sample* ConvertBuffer(ERoute route, int channel);
 
-  // Written by EffectInit before mReady, read by the render thread once mReady is set.
+  // Written by EffectInit before mReady, read by the render thread once mReady is set: the
+  // double-precision copy of one block per channel, and per direction each channel's block.
   std::vector<sample> mConvertBuffer;
+  std::vector<sample*> mConvertPointers[2];
   std::atomic<bool> mReady{false};
-  // Render thread: per direction, the channel pointers of the current chunk.
-  std::vector<sample*> mChunkPointers[2];
 };
 
 // The procedures that the description registers: a new instance made by MakePlug, as its

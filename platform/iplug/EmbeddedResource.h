@@ -17,7 +17,7 @@ struct EmbeddedResource
 };
 
 // Every resource embedded in this module. The build generates the table (see
-// veltoran_embed_resources in resources/CMakeLists.txt).
+// veltoran_aax_resources in resources/CMakeLists.txt).
 std::span<const EmbeddedResource> EmbeddedResources();
 
 // The resource of this type and name, both compared without regard to the case of ASCII

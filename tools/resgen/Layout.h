@@ -61,13 +61,9 @@ constexpr Rect kWetKnob{197, 264, 247, 314};
 constexpr Rect kDryKnob{264, 264, 314, 314};
 constexpr Rect kIOTrimKnob{331, 264, 381, 314};
 constexpr Rect kBypassSwitch{408, 271, 437, 300};
-constexpr Rect kMask{118, 7, 461, 119};
 // The framework's resize handle in the lower right corner.
 constexpr Rect kCornerResizer{451, 322, 468, 339};
 
-// A knob's or slider's value label is written along the bottom of its rectangle, up to
-// this far above the bottom edge.
-constexpr double kValueLabelStrip = 18;
 constexpr double kSliderHandleSize = 17;
 
 } // namespace layout
