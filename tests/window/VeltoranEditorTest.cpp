@@ -1,7 +1,6 @@
 // Veltoran's own editor in a host's X11 window: the bundle that ships, opened through our host.
 // Its picture is the one veltoran-snapshot draws headless, at scales 1 and 1.5, and the host
 // sees edits, value entry, context menus and resize requests come from it.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Pictures.h"
 #include "WindowFixture.h"
 
 using namespace Steinberg;
@@ -32,23 +32,10 @@ X11Image Snapshot(double scale)
     std::filesystem::temp_directory_path() / ("veltoran-window-" + std::to_string(getpid()) + ".png");
   const std::string command = std::string(VELTORAN_SNAPSHOT) + " " + png.string() + " --scale " +
                               std::to_string(scale);
-  X11Image picture;
   if (std::system(command.c_str()) != 0)
-    return picture;
-  cairo_surface_t* pImage = cairo_image_surface_create_from_png(png.c_str());
+    return {};
+  X11Image picture = ReadPng(png);
   std::filesystem::remove(png);
-  picture.width = cairo_image_surface_get_width(pImage);
-  picture.height = cairo_image_surface_get_height(pImage);
-  const unsigned char* pData = cairo_image_surface_get_data(pImage);
-  const int stride = cairo_image_surface_get_stride(pImage);
-  for (int y = 0; y < picture.height; ++y)
-  {
-    // Premultiplied: each channel is already its value over black.
-    const auto* pRow = reinterpret_cast<const uint32_t*>(pData + y * stride);
-    for (int x = 0; x < picture.width; ++x)
-      picture.pixels.push_back(pRow[x] & 0xFFFFFF);
-  }
-  cairo_surface_destroy(pImage);
   return picture;
 }
 
