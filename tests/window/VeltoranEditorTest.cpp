@@ -3,13 +3,11 @@
 // sees edits, value entry, context menus and resize requests come from it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "Pictures.h"
+#include "TempFolder.h"
 #include "WindowFixture.h"
 
 using namespace Steinberg;
@@ -28,15 +26,13 @@ constexpr Vst::ParamID kWet = 13;
 // The editor as veltoran-snapshot draws it at a scale, over black like a window shows it.
 X11Image Snapshot(double scale)
 {
-  const std::filesystem::path png =
-    std::filesystem::temp_directory_path() / ("veltoran-window-" + std::to_string(getpid()) + ".png");
-  const std::string command = std::string(VELTORAN_SNAPSHOT) + " " + png.string() + " --scale " +
-                              std::to_string(scale);
+  const TempFolder folder;
+  const std::string png = folder.File("snapshot.png");
+  const std::string command =
+    std::string(VELTORAN_SNAPSHOT) + " " + png + " --scale " + std::to_string(scale);
   if (std::system(command.c_str()) != 0)
     return {};
-  X11Image picture = ReadPng(png);
-  std::filesystem::remove(png);
-  return picture;
+  return ReadPng(png);
 }
 
 class VeltoranEditor : public testing::Test
