@@ -35,17 +35,14 @@ X11Image Snapshot(double scale)
   return ReadPng(png);
 }
 
-class VeltoranEditor : public testing::Test
+class VeltoranEditor : public WindowTest
 {
 protected:
-  VeltoranEditor()
-    : mModule(VELTORAN_BUNDLE)
-    , mPlugin(mModule, mModule.FindAudioEffect().cid)
-    , mEditor(mPlugin, mRunLoop)
+  VeltoranEditor() : WindowTest(VELTORAN_BUNDLE)
   {
     EXPECT_TRUE(mEditor.Open());
     mEditor.Settle();
-    mPlugin.GetComponentHandler().ClearCalls();
+    Handler().ClearCalls();
   }
 
   void PressAt(float x, float y, int button = 1)
@@ -63,12 +60,6 @@ protected:
     mDriver.Release(button);
     mEditor.Settle();
   }
-
-  vst3host::RunLoop mRunLoop;
-  vst3host::PluginModule mModule;
-  vst3host::PluginInstance mPlugin;
-  vst3host::EditorWindow mEditor;
-  X11Driver mDriver;
 };
 
 TEST_F(VeltoranEditor, ShowsTheHeadlessPictureAtScalesOneAndOneAndAHalf)
@@ -83,16 +74,16 @@ TEST_F(VeltoranEditor, ShowsTheHeadlessPictureAtScalesOneAndOneAndAHalf)
 
 TEST_F(VeltoranEditor, KnobDragValueEntryAndMenuReachTheHost)
 {
-  const double before = mPlugin.GetNormalized(kWet);
+  const double before = Plugin().GetNormalized(kWet);
   PressAt(kWetX, kWetY);
   ReleaseAt(kWetX, kWetY + 40.f);
-  const std::vector<HandlerCall> calls = mPlugin.GetComponentHandler().GetCalls();
+  const std::vector<HandlerCall> calls = Handler().GetCalls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls.front().kind, HandlerCall::kBeginEdit);
   EXPECT_EQ(calls.front().id, kWet);
   EXPECT_EQ(calls.back().kind, HandlerCall::kEndEdit);
   // 40 pixels down over a knob 50 high at gearing 4.
-  EXPECT_NEAR(mPlugin.GetNormalized(kWet), before - 0.2, 1e-6);
+  EXPECT_NEAR(Plugin().GetNormalized(kWet), before - 0.2, 1e-6);
 
   // A double click opens the value entry; the typed value is the parameter's. Its first press
   // comes long enough after the drag's not to make a double click with that.
@@ -104,14 +95,14 @@ TEST_F(VeltoranEditor, KnobDragValueEntryAndMenuReachTheHost)
   mDriver.Type("-6");
   mDriver.Key(0xff0d);
   mEditor.Settle();
-  EXPECT_NEAR(mPlugin.NormalizedToPlain(kWet, mPlugin.GetNormalized(kWet)), -6.0, 1e-6);
+  EXPECT_NEAR(Plugin().NormalizedToPlain(kWet, Plugin().GetNormalized(kWet)), -6.0, 1e-6);
 
   // A right press asks the host for its menu of the parameter.
-  mPlugin.GetComponentHandler().OfferContextMenus(true);
-  mPlugin.GetComponentHandler().ClearCalls();
+  Handler().OfferContextMenus(true);
+  Handler().ClearCalls();
   PressAt(kWetX, kWetY, 3);
   ReleaseAt(kWetX, kWetY, 3);
-  const std::vector<HandlerCall> menu = mPlugin.GetComponentHandler().GetCalls();
+  const std::vector<HandlerCall> menu = Handler().GetCalls();
   ASSERT_EQ(menu.size(), 2u);
   EXPECT_EQ(menu[0].kind, HandlerCall::kContextMenu);
   EXPECT_EQ(menu[0].id, kWet);
@@ -120,7 +111,7 @@ TEST_F(VeltoranEditor, KnobDragValueEntryAndMenuReachTheHost)
 
 TEST_F(VeltoranEditor, TheWheelTurnsAKnob)
 {
-  const double before = mPlugin.GetNormalized(kWet);
+  const double before = Plugin().GetNormalized(kWet);
   const std::array<int, 2> point = mEditor.RootPoint(kWetX, kWetY);
   mDriver.MoveTo(point[0], point[1]);
   for (int notch = 0; notch < 5; ++notch)
@@ -129,15 +120,15 @@ TEST_F(VeltoranEditor, TheWheelTurnsAKnob)
     mDriver.Release(5);
   }
   mEditor.Settle();
-  EXPECT_NEAR(mPlugin.GetNormalized(kWet), before - 0.05, 1e-6);
+  EXPECT_NEAR(Plugin().GetNormalized(kWet), before - 0.05, 1e-6);
 }
 
 TEST_F(VeltoranEditor, FiftyOpeningsWhileProcessingLeaveNothingBehind)
 {
   EXPECT_EQ(mEditor.Close(), 0u);
-  mPlugin.Configure({.sampleRate = 48000, .maxBlockSize = 256});
-  mPlugin.Activate();
-  ExpectOpeningsLeaveNothing(mPlugin, mEditor, mRunLoop, mDriver);
+  Plugin().Configure({.sampleRate = 48000, .maxBlockSize = 256});
+  Plugin().Activate();
+  ExpectOpeningsLeaveNothing(Plugin(), mEditor, mRunLoop, mDriver);
 }
 
 TEST_F(VeltoranEditor, TheCornerHandleResizesWithinTheEditorsLimits)

@@ -11,8 +11,6 @@
 using namespace Steinberg;
 using vst3host::X11Image;
 
-std::string WindowTest::BundlePath() { return WINDOW_TEST_BUNDLE; }
-
 vst3host::X11Image HeadlessPicture(float drawScale)
 {
   WindowTestEffect* pEffect = new WindowTestEffect(std::string(WINDOW_TEST_BUNDLE) + "/Contents/Resources");
@@ -122,8 +120,8 @@ void ExpectOpeningsLeaveNothing(vst3host::PluginInstance& plugin, vst3host::Edit
   EXPECT_EQ(OpenFileDescriptors(), fdsBefore);
 }
 
-WindowTest::WindowTest()
-  : mModule(BundlePath())
+WindowTest::WindowTest(const std::string& bundle)
+  : mModule(bundle)
   , mPlugin(std::make_unique<vst3host::PluginInstance>(mModule, mModule.FindAudioEffect().cid))
   , mEditor(*mPlugin, mRunLoop)
 {
