@@ -527,7 +527,7 @@ void X11WindowBackend::OnKey(int keycode, unsigned state, uint32_t time)
   const uint32_t shifted = symbol(1);
   const bool letter = keysym >= 'a' && keysym <= 'z';
   if (IsKeypadKeysym(shifted) && numLock)
-    keysym = shifted != 0 ? shifted : keysym;
+    keysym = shifted;
   else if (letter && (shift != capsLock))
     keysym = shifted != 0 ? shifted : keysym - 'a' + 'A';
   else if (shift && shifted != 0)

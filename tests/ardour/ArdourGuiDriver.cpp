@@ -30,10 +30,12 @@
 #include <thread>
 #include <vector>
 
+#include "Pictures.h"
 #include "X11Driver.h"
 #include "XcbReply.h"
 
 using vst3host::XcbReply;
+using vst3host::X11Image;
 
 namespace
 {
@@ -48,14 +50,6 @@ class StepFailed : public std::runtime_error
 {
 public:
   using std::runtime_error::runtime_error;
-};
-
-// Pixels 0xRRGGBB, row by row.
-struct Picture
-{
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
 };
 
 class Display
@@ -124,7 +118,7 @@ public:
     return {reply->dst_x, reply->dst_y};
   }
 
-  Picture Capture(xcb_window_t window) const
+  X11Image Capture(xcb_window_t window) const
   {
     const XcbReply geometry(
       xcb_get_geometry_reply(mConnection, xcb_get_geometry(mConnection, window), nullptr));
@@ -135,7 +129,7 @@ public:
       xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width,
                     geometry->height, ~0u),
       nullptr));
-    Picture picture;
+    X11Image picture;
     const size_t count = size_t(geometry->width) * geometry->height;
     if (!image || image->depth != 24 || size_t(xcb_get_image_data_length(image.get())) != count * 4)
       return picture;
@@ -213,31 +207,7 @@ private:
   xcb_window_t mRoot = XCB_NONE;
 };
 
-Picture ReadPng(const std::string& path)
-{
-  cairo_surface_t* pSurface = cairo_image_surface_create_from_png(path.c_str());
-  Picture picture;
-  if (cairo_surface_status(pSurface) == CAIRO_STATUS_SUCCESS)
-  {
-    picture.width = cairo_image_surface_get_width(pSurface);
-    picture.height = cairo_image_surface_get_height(pSurface);
-    const int stride = cairo_image_surface_get_stride(pSurface);
-    const unsigned char* pData = cairo_image_surface_get_data(pSurface);
-    for (int y = 0; y < picture.height; ++y)
-    {
-      const auto* pRow = reinterpret_cast<const uint32_t*>(pData + size_t(y) * stride);
-      picture.pixels.insert(picture.pixels.end(), pRow, pRow + picture.width);
-    }
-    for (uint32_t& pixel : picture.pixels)
-      pixel &= 0xffffff;
-  }
-  cairo_surface_destroy(pSurface);
-  if (picture.pixels.empty())
-    throw StepFailed("cannot read " + path);
-  return picture;
-}
-
-void WritePng(const Picture& picture, const std::string& path)
+void WritePng(const X11Image& picture, const std::string& path)
 {
   if (picture.pixels.empty())
     return;
@@ -251,27 +221,6 @@ void WritePng(const Picture& picture, const std::string& path)
   cairo_surface_mark_dirty(pSurface);
   cairo_surface_write_to_png(pSurface, path.c_str());
   cairo_surface_destroy(pSurface);
-}
-
-// How many pixels differ by more than the tolerance in a channel; nothing when the sizes differ.
-std::optional<size_t> Differences(const Picture& a, const Picture& b)
-{
-  if (a.width != b.width || a.height != b.height)
-    return std::nullopt;
-  size_t count = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i)
-  {
-    for (int shift : {0, 8, 16})
-    {
-      const int delta = int((a.pixels[i] >> shift) & 0xff) - int((b.pixels[i] >> shift) & 0xff);
-      if (std::abs(delta) > kTolerance)
-      {
-        ++count;
-        break;
-      }
-    }
-  }
-  return count;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -296,10 +245,12 @@ void WaitEditor(const std::string& title, const std::string& reference, double s
                 const std::string& out)
 {
   const Display display;
-  const Picture expected = ReadPng(reference);
+  const X11Image expected = ReadPng(reference);
+  if (expected.pixels.empty())
+    throw StepFailed("cannot read " + reference);
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   std::string state = "no window \"" + title + "\"";
-  Picture last;
+  X11Image last;
   for (;; Pause(250))
   {
     const auto topLevel = display.FindTopLevel(title);
@@ -309,15 +260,15 @@ void WaitEditor(const std::string& title, const std::string& reference, double s
     if (editor && display.IsViewable(*editor))
     {
       last = display.Capture(*editor);
-      const auto differences = Differences(last, expected);
+      const auto differences = ComparePictures(last, expected, kTolerance);
       if (!differences)
         state = "the editor is " + std::to_string(last.width) + " x " + std::to_string(last.height) +
                 " pixels, not " + std::to_string(expected.width) + " x " +
                 std::to_string(expected.height);
-      else if (*differences <= kAllowedFraction * double(last.pixels.size()))
+      else if (differences->count <= kAllowedFraction * double(last.pixels.size()))
         break;
       else
-        state = std::to_string(*differences) + " pixels differ from " + reference;
+        state = std::to_string(differences->count) + " pixels differ from " + reference;
     }
     if (Clock::now() > deadline)
     {

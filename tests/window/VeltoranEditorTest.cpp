@@ -1,15 +1,13 @@
 // Veltoran's own editor in a host's X11 window: the bundle that ships, opened through our host.
 // Its picture is the one veltoran-snapshot draws headless, at scales 1 and 1.5, and the host
 // sees edits, value entry, context menus and resize requests come from it.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "Pictures.h"
+#include "TempFolder.h"
 #include "WindowFixture.h"
 
 using namespace Steinberg;
@@ -28,41 +26,23 @@ constexpr Vst::ParamID kWet = 13;
 // The editor as veltoran-snapshot draws it at a scale, over black like a window shows it.
 X11Image Snapshot(double scale)
 {
-  const std::filesystem::path png =
-    std::filesystem::temp_directory_path() / ("veltoran-window-" + std::to_string(getpid()) + ".png");
-  const std::string command = std::string(VELTORAN_SNAPSHOT) + " " + png.string() + " --scale " +
-                              std::to_string(scale);
-  X11Image picture;
+  const TempFolder folder;
+  const std::string png = folder.File("snapshot.png");
+  const std::string command =
+    std::string(VELTORAN_SNAPSHOT) + " " + png + " --scale " + std::to_string(scale);
   if (std::system(command.c_str()) != 0)
-    return picture;
-  cairo_surface_t* pImage = cairo_image_surface_create_from_png(png.c_str());
-  std::filesystem::remove(png);
-  picture.width = cairo_image_surface_get_width(pImage);
-  picture.height = cairo_image_surface_get_height(pImage);
-  const unsigned char* pData = cairo_image_surface_get_data(pImage);
-  const int stride = cairo_image_surface_get_stride(pImage);
-  for (int y = 0; y < picture.height; ++y)
-  {
-    // Premultiplied: each channel is already its value over black.
-    const auto* pRow = reinterpret_cast<const uint32_t*>(pData + y * stride);
-    for (int x = 0; x < picture.width; ++x)
-      picture.pixels.push_back(pRow[x] & 0xFFFFFF);
-  }
-  cairo_surface_destroy(pImage);
-  return picture;
+    return {};
+  return ReadPng(png);
 }
 
-class VeltoranEditor : public testing::Test
+class VeltoranEditor : public WindowTest
 {
 protected:
-  VeltoranEditor()
-    : mModule(VELTORAN_BUNDLE)
-    , mPlugin(mModule, mModule.FindAudioEffect().cid)
-    , mEditor(mPlugin, mRunLoop)
+  VeltoranEditor() : WindowTest(VELTORAN_BUNDLE)
   {
     EXPECT_TRUE(mEditor.Open());
     mEditor.Settle();
-    mPlugin.GetComponentHandler().ClearCalls();
+    Handler().ClearCalls();
   }
 
   void PressAt(float x, float y, int button = 1)
@@ -80,12 +60,6 @@ protected:
     mDriver.Release(button);
     mEditor.Settle();
   }
-
-  vst3host::RunLoop mRunLoop;
-  vst3host::PluginModule mModule;
-  vst3host::PluginInstance mPlugin;
-  vst3host::EditorWindow mEditor;
-  X11Driver mDriver;
 };
 
 TEST_F(VeltoranEditor, ShowsTheHeadlessPictureAtScalesOneAndOneAndAHalf)
@@ -100,16 +74,16 @@ TEST_F(VeltoranEditor, ShowsTheHeadlessPictureAtScalesOneAndOneAndAHalf)
 
 TEST_F(VeltoranEditor, KnobDragValueEntryAndMenuReachTheHost)
 {
-  const double before = mPlugin.GetNormalized(kWet);
+  const double before = Plugin().GetNormalized(kWet);
   PressAt(kWetX, kWetY);
   ReleaseAt(kWetX, kWetY + 40.f);
-  const std::vector<HandlerCall> calls = mPlugin.GetComponentHandler().GetCalls();
+  const std::vector<HandlerCall> calls = Handler().GetCalls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls.front().kind, HandlerCall::kBeginEdit);
   EXPECT_EQ(calls.front().id, kWet);
   EXPECT_EQ(calls.back().kind, HandlerCall::kEndEdit);
   // 40 pixels down over a knob 50 high at gearing 4.
-  EXPECT_NEAR(mPlugin.GetNormalized(kWet), before - 0.2, 1e-6);
+  EXPECT_NEAR(Plugin().GetNormalized(kWet), before - 0.2, 1e-6);
 
   // A double click opens the value entry; the typed value is the parameter's. Its first press
   // comes long enough after the drag's not to make a double click with that.
@@ -121,14 +95,14 @@ TEST_F(VeltoranEditor, KnobDragValueEntryAndMenuReachTheHost)
   mDriver.Type("-6");
   mDriver.Key(0xff0d);
   mEditor.Settle();
-  EXPECT_NEAR(mPlugin.NormalizedToPlain(kWet, mPlugin.GetNormalized(kWet)), -6.0, 1e-6);
+  EXPECT_NEAR(Plugin().NormalizedToPlain(kWet, Plugin().GetNormalized(kWet)), -6.0, 1e-6);
 
   // A right press asks the host for its menu of the parameter.
-  mPlugin.GetComponentHandler().OfferContextMenus(true);
-  mPlugin.GetComponentHandler().ClearCalls();
+  Handler().OfferContextMenus(true);
+  Handler().ClearCalls();
   PressAt(kWetX, kWetY, 3);
   ReleaseAt(kWetX, kWetY, 3);
-  const std::vector<HandlerCall> menu = mPlugin.GetComponentHandler().GetCalls();
+  const std::vector<HandlerCall> menu = Handler().GetCalls();
   ASSERT_EQ(menu.size(), 2u);
   EXPECT_EQ(menu[0].kind, HandlerCall::kContextMenu);
   EXPECT_EQ(menu[0].id, kWet);
@@ -137,7 +111,7 @@ TEST_F(VeltoranEditor, KnobDragValueEntryAndMenuReachTheHost)
 
 TEST_F(VeltoranEditor, TheWheelTurnsAKnob)
 {
-  const double before = mPlugin.GetNormalized(kWet);
+  const double before = Plugin().GetNormalized(kWet);
   const std::array<int, 2> point = mEditor.RootPoint(kWetX, kWetY);
   mDriver.MoveTo(point[0], point[1]);
   for (int notch = 0; notch < 5; ++notch)
@@ -146,15 +120,15 @@ TEST_F(VeltoranEditor, TheWheelTurnsAKnob)
     mDriver.Release(5);
   }
   mEditor.Settle();
-  EXPECT_NEAR(mPlugin.GetNormalized(kWet), before - 0.05, 1e-6);
+  EXPECT_NEAR(Plugin().GetNormalized(kWet), before - 0.05, 1e-6);
 }
 
 TEST_F(VeltoranEditor, FiftyOpeningsWhileProcessingLeaveNothingBehind)
 {
   EXPECT_EQ(mEditor.Close(), 0u);
-  mPlugin.Configure({.sampleRate = 48000, .maxBlockSize = 256});
-  mPlugin.Activate();
-  ExpectOpeningsLeaveNothing(mPlugin, mEditor, mRunLoop, mDriver);
+  Plugin().Configure({.sampleRate = 48000, .maxBlockSize = 256});
+  Plugin().Activate();
+  ExpectOpeningsLeaveNothing(Plugin(), mEditor, mRunLoop, mDriver);
 }
 
 TEST_F(VeltoranEditor, TheCornerHandleResizesWithinTheEditorsLimits)

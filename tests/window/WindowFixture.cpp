@@ -2,17 +2,14 @@
 
 #include <dirent.h>
 
-#include <cstdlib>
-
 #include "HeadlessBackend.h"
 #include "HostAudioThread.h"
 #include "IGraphics.h"
+#include "Pictures.h"
 #include "WindowTestEffect.h"
 
 using namespace Steinberg;
 using vst3host::X11Image;
-
-std::string WindowTest::BundlePath() { return WINDOW_TEST_BUNDLE; }
 
 vst3host::X11Image HeadlessPicture(float drawScale)
 {
@@ -43,29 +40,16 @@ vst3host::X11Image HeadlessPicture(float drawScale)
 testing::AssertionResult PicturesMatch(const X11Image& actual, const X11Image& expected,
                                        int tolerance, double allowedFraction)
 {
-  if (actual.width != expected.width || actual.height != expected.height)
+  const std::optional<PixelDifferences> differences = ComparePictures(actual, expected, tolerance);
+  if (!differences)
     return testing::AssertionFailure() << "size " << actual.width << " x " << actual.height
                                        << " instead of " << expected.width << " x "
                                        << expected.height;
-  size_t different = 0;
-  size_t first = 0;
-  for (size_t i = 0; i < actual.pixels.size(); ++i)
-  {
-    for (int shift : {0, 8, 16})
-    {
-      const int a = static_cast<int>((actual.pixels[i] >> shift) & 0xFF);
-      const int e = static_cast<int>((expected.pixels[i] >> shift) & 0xFF);
-      if (std::abs(a - e) > tolerance)
-      {
-        first = different++ == 0 ? i : first;
-        break;
-      }
-    }
-  }
-  if (different <= allowedFraction * static_cast<double>(actual.pixels.size()))
+  if (differences->count <= allowedFraction * static_cast<double>(actual.pixels.size()))
     return testing::AssertionSuccess();
+  const size_t first = differences->first;
   return testing::AssertionFailure()
-         << different << " of " << actual.pixels.size() << " pixels differ, the first at ("
+         << differences->count << " of " << actual.pixels.size() << " pixels differ, the first at ("
          << first % actual.width << ", " << first / actual.width << "): " << std::hex
          << actual.pixels[first] << " instead of " << expected.pixels[first];
 }
@@ -136,8 +120,8 @@ void ExpectOpeningsLeaveNothing(vst3host::PluginInstance& plugin, vst3host::Edit
   EXPECT_EQ(OpenFileDescriptors(), fdsBefore);
 }
 
-WindowTest::WindowTest()
-  : mModule(BundlePath())
+WindowTest::WindowTest(const std::string& bundle)
+  : mModule(bundle)
   , mPlugin(std::make_unique<vst3host::PluginInstance>(mModule, mModule.FindAudioEffect().cid))
   , mEditor(*mPlugin, mRunLoop)
 {

@@ -38,7 +38,8 @@ void ExpectOpeningsLeaveNothing(vst3host::PluginInstance& plugin, vst3host::Edit
 class WindowTest : public testing::Test
 {
 protected:
-  WindowTest();
+  // The test effect's bundle unless another is named.
+  explicit WindowTest(const std::string& bundle = WINDOW_TEST_BUNDLE);
 
   vst3host::PluginInstance& Plugin() { return *mPlugin; }
   vst3host::ComponentHandler& Handler() { return mPlugin->GetComponentHandler(); }
@@ -48,8 +49,6 @@ protected:
   void MoveTo(float x, float y, float drawScale = 1.f);
   void Click(float x, float y, int button = 1);
   void Drag(float x, float y, float dX, float dY, int steps = 4);
-
-  static std::string BundlePath();
 
   vst3host::RunLoop mRunLoop;
   vst3host::PluginModule mModule;
