@@ -37,20 +37,18 @@ benchmark::Counter Realtime(double audioSecondsPerIteration)
                             benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// One host block split into bands the way the plug-in's processing loop does it.
+// One host block split into bands the way the signal path does it: the crossover and the
+// latency delay in spans, then high = delayed - low.
 void SplitBlock(FFTFIRFilter& crossover, FIRDelayComp2& latencyDelay, const float* left,
                 const float* right, float* lowLeft, float* lowRight, float* highLeft,
                 float* highRight, int frames)
 {
+  crossover.Process2(left, right, lowLeft, lowRight, frames);
+  latencyDelay.Process2(left, right, highLeft, highRight, frames);
   for (int i = 0; i < frames; ++i)
   {
-    float low1 = 0.0f, low2 = 0.0f, delayed1 = 0.0f, delayed2 = 0.0f;
-    crossover.Process2(left[i], right[i], low1, low2);
-    latencyDelay.Process2(left[i], right[i], delayed1, delayed2);
-    lowLeft[i] = low1;
-    lowRight[i] = low2;
-    highLeft[i] = delayed1 - low1;
-    highRight[i] = delayed2 - low2;
+    highLeft[i] -= lowLeft[i];
+    highRight[i] -= lowRight[i];
   }
 }
 

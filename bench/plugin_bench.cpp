@@ -1,10 +1,8 @@
 // The whole plug-in through the framework's buffer handling, split band, stereo.
 //
 // BM_Plugin: 48 kHz in 512-frame blocks; compare its xRealtime with the crossover's in the same
-// run. BM_PluginFreqAutomation: 192 kHz in 32-frame blocks with a new Freq before every block,
-// as a host's automation delivers it; blockLoad is the mean time of a block as a fraction of
-// the block's period (32 / 192000 s), worstBlockLoad that of the slowest block of each pass
-// (one that runs the crossover's transforms after a redesign), as a median over the passes.
+// run. BM_PluginBlockLoad: the time of a block as a fraction of its period at small host blocks,
+// with Freq still and with a new Freq before every block.
 
 #include <benchmark/benchmark.h>
 
@@ -83,28 +81,37 @@ void BM_Plugin(benchmark::State& state)
     benchmark::Counter(kFrames / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_PluginFreqAutomation(benchmark::State& state)
+// The slowest block of a pass as a fraction of the block's period, at the rate and host block
+// size given, with Freq still or moved before every block as a host's automation delivers it.
+// A pass covers two transform blocks of the crossover, so it holds two blocks that run the
+// transforms; worstBlockLoad is the median over the passes of each pass's slowest block (the
+// median keeps out the rare block that the system preempted), blockLoad the mean block.
+void BM_PluginBlockLoad(benchmark::State& state)
 {
-  constexpr double kRate = 192000.;
-  constexpr int kHostBlock = 32;
-  constexpr int kFrames = 16384; // two transform blocks of the 16384-point crossover
-  constexpr int kBlocks = kFrames / kHostBlock;
-  constexpr double kPeriod = kHostBlock / kRate;
-  const auto plug = MakePlugin(kRate, kHostBlock);
-  StereoBuffers buffers(kFrames);
+  const double rate = static_cast<double>(state.range(0));
+  const int hostBlock = static_cast<int>(state.range(1));
+  const bool freqMoves = state.range(2) != 0;
+  const int frames = rate > 96000. ? 16384 : rate > 48000. ? 8192 : 4096;
+  const int blocks = frames / hostBlock;
+  const double period = hostBlock / rate;
+  const auto plug = MakePlugin(rate, hostBlock);
+  StereoBuffers buffers(frames);
   iplug::IParam& freq = *plug->GetParam(kFreq);
 
   int changes = 0;
-  std::vector<double> slowestBlocks; // per iteration, in seconds
+  std::vector<double> slowestBlocks; // per pass, in seconds
   for (auto _ : state)
   {
     Clock::duration slowest{};
-    for (int start = 0; start < kFrames; start += kHostBlock)
+    for (int start = 0; start < frames; start += hostBlock)
     {
       const Clock::time_point blockStart = Clock::now();
-      freq.SetNormalized((++changes % 97) / 97.); // a new value in every block
-      plug->OnParamChange(kFreq, iplug::kHost);
-      buffers.Process(*plug, start, kHostBlock);
+      if (freqMoves)
+      {
+        freq.SetNormalized((++changes % 97) / 97.);
+        plug->OnParamChange(kFreq, iplug::kHost);
+      }
+      buffers.Process(*plug, start, hostBlock);
       slowest = std::max(slowest, Clock::now() - blockStart);
     }
     slowestBlocks.push_back(std::chrono::duration<double>(slowest).count());
@@ -112,15 +119,19 @@ void BM_PluginFreqAutomation(benchmark::State& state)
     benchmark::ClobberMemory();
   }
   state.counters["blockLoad"] =
-    benchmark::Counter(kBlocks * kPeriod, benchmark::Counter::kIsIterationInvariantRate |
-                                            benchmark::Counter::kInvert);
-  // The median keeps out the rare block that the system preempted.
+    benchmark::Counter(blocks * period, benchmark::Counter::kIsIterationInvariantRate |
+                                          benchmark::Counter::kInvert);
   std::nth_element(slowestBlocks.begin(), slowestBlocks.begin() + slowestBlocks.size() / 2,
                    slowestBlocks.end());
-  state.counters["worstBlockLoad"] = slowestBlocks[slowestBlocks.size() / 2] / kPeriod;
+  state.counters["worstBlockLoad"] = slowestBlocks[slowestBlocks.size() / 2] / period;
 }
 
 } // namespace
 
 BENCHMARK(BM_Plugin)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PluginFreqAutomation)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PluginBlockLoad)
+  ->ArgNames({"rate", "block", "freqMoves"})
+  ->ArgsProduct({{96000}, {32}, {0, 1}})
+  ->ArgsProduct({{192000}, {64, 32}, {0, 1}})
+  ->Unit(benchmark::kMicrosecond)
+  ->MinTime(2.0);

@@ -5,11 +5,11 @@
 #include <vector>
 
 /// Delays one or two sample streams by a whole number of samples, one ring per channel and
-/// one position shared by both. Each step reads its entry before overwriting it, so a sample
-/// comes back exactly the set-up length of steps later.
+/// one position shared by both. Each sample comes back exactly the set-up length of samples
+/// later, however the stream is cut into spans.
 ///   FIRDelayComp2 delay;
 ///   delay.SetUpDelay(crossover.GetLatency());
-///   delay.Process2(left, right, delayedLeft, delayedRight);
+///   delay.Process2(left, right, delayedLeft, delayedRight, nFrames);
 ///
 /// SetUpDelay must run before any other operation; only it allocates. Nothing here locks:
 /// the owner keeps set-up, clearing and steps from overlapping.
@@ -24,29 +24,17 @@ public:
   /// Zeroes both rings and restarts at position 0.
   void ClearAudioBuffers();
 
-  /// One step of the first channel; the second channel's ring is left as it is.
-  void Process1(float input, float& output)
-  {
-    const int p = mDelayPos;
-    output = mDelayBuf1[p];
-    mDelayBuf1[p] = input;
-    mDelayPos = p + 1 < mDelayLength ? p + 1 : 0;
-  }
+  /// n samples of the first channel; the second channel's ring is left as it is. The output
+  /// must not overlap the input.
+  void Process1(const float* input, float* output, int n);
 
-  /// One step of both channels.
-  void Process2(float input1, float input2, float& output1, float& output2)
-  {
-    const int p = mDelayPos;
-    output1 = mDelayBuf1[p];
-    output2 = mDelayBuf2[p];
-    mDelayBuf1[p] = input1;
-    mDelayBuf2[p] = input2;
-    mDelayPos = p + 1 < mDelayLength ? p + 1 : 0;
-  }
+  /// n samples of both channels; no output may overlap an input.
+  void Process2(const float* input1, const float* input2, float* output1, float* output2,
+                int n);
 
 private:
   FloatVector mDelayBuf1; // first channel's ring, mDelayLength entries after set-up
   FloatVector mDelayBuf2; // second channel's ring, the same length
   int mDelayLength = 10;  // the delay in samples, which is also the ring length
-  int mDelayPos = 0;      // the entry that the next step reads and then overwrites
+  int mDelayPos = 0;      // the entry that the next sample reads and then overwrites
 };

@@ -67,8 +67,8 @@ void EnableSplitBandControls(IGraphics& g, bool split)
 
 } // namespace
 
-// Shows the derived members rather than the parameters: a readout shows the band's live
-// advance whichever of its two advance parameters changed.
+// Shows the parameter values as they stand, without waiting for a block: a readout shows the
+// band's live advance whichever of its two advance parameters changed.
 void Veltoran::OnParamChangeUI(int paramIdx, iplug::EParamSource source)
 {
   (void)source;
@@ -76,27 +76,26 @@ void Veltoran::OnParamChangeUI(int paramIdx, iplug::EParamSource source)
   if (!pGraphics || !mLayoutDone)
     return;
   IGraphics& g = *pGraphics;
-  constexpr auto kRelaxed = std::memory_order_relaxed;
   switch (paramIdx)
   {
     case kAheadLow15:
     case kAheadLow50:
-      ShowDistance(g, kCtrlTagLowDistance, mAheadLowMs.load(kRelaxed));
+      ShowDistance(g, kCtrlTagLowDistance, LiveAdvanceMs(kLowBand));
       break;
     case kAheadHigh15:
     case kAheadHigh50:
-      ShowDistance(g, kCtrlTagHighDistance, mAheadHighMs.load(kRelaxed));
+      ShowDistance(g, kCtrlTagHighDistance, LiveAdvanceMs(kHighBand));
       break;
     case kSplitBand:
-      EnableSplitBandControls(g, mSplitBand.load(kRelaxed));
+      EnableSplitBandControls(g, Value(kSplitBand) != 0.);
       break;
     case kLowsRange:
-      ShowLiveSlider(g, kAheadLow15, kAheadLow50, mLowsRange.load(kRelaxed));
-      ShowDistance(g, kCtrlTagLowDistance, mAheadLowMs.load(kRelaxed));
+      ShowLiveSlider(g, kAheadLow15, kAheadLow50, static_cast<int>(Value(kLowsRange)));
+      ShowDistance(g, kCtrlTagLowDistance, LiveAdvanceMs(kLowBand));
       break;
     case kHighsRange:
-      ShowLiveSlider(g, kAheadHigh15, kAheadHigh50, mHighsRange.load(kRelaxed));
-      ShowDistance(g, kCtrlTagHighDistance, mAheadHighMs.load(kRelaxed));
+      ShowLiveSlider(g, kAheadHigh15, kAheadHigh50, static_cast<int>(Value(kHighsRange)));
+      ShowDistance(g, kCtrlTagHighDistance, LiveAdvanceMs(kHighBand));
       break;
     default:
       break;

@@ -50,7 +50,8 @@ struct IChannelData
 //
 // A format wrapper drives it like this:
 //   set-up thread:  SetSampleRate, SetBlockSize, SetChannelConnections, then OnReset
-//                   (or OnActivate); SetLatency is how the plug-in reports its latency.
+//                   (or OnActivate); SetLatency is how the plug-in reports its latency;
+//                   OnProcessingStopped when the host stops processing.
 //   audio thread:   per block, AttachBuffers for each direction, then ProcessBuffers.
 // The host must not make set-up calls while a block is processed.
 //
@@ -77,6 +78,9 @@ public:
   // Set-up hooks (set-up thread); nothing here.
   virtual void OnReset() {}
   virtual void OnActivate(bool active) { (void)active; }
+  // The host switched processing off (between blocks, on its set-up thread or on its audio
+  // thread): the place to drop audio history. It must not allocate or set anything up.
+  virtual void OnProcessingStopped() {}
 
   // The latency reported to the host, in samples. Format wrappers override SetLatency to tell
   // the host, calling this one to store it. Written on the set-up thread, read on any.

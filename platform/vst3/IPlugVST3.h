@@ -57,16 +57,16 @@ class RunLoopHandler;
 //   user interface: initialize, terminate, the controller and unit calls (setParamNormalized,
 //                   setState and setComponentState may come while a block is processed),
 //                   editor edits, the idle timer;
-//   set-up:         bus arrangements, setupProcessing, setActive, setProcessing; the host never
-//                   processes a block meanwhile;
+//   set-up:         bus arrangements, setupProcessing, setActive, setProcessing (some hosts
+//                   call it on their audio thread, between blocks); the host never processes
+//                   a block meanwhile;
 //   audio:          process.
 // Every member that two of them touch is atomic or handed over. While a thread is inside
 // process(), what the plug-in reports from there takes another way: an edit goes to the
 // block's output parameter changes instead of the component handler, a restart request and
 // every editor notification (OnParamChangeUI, SendParameterValueFromDelegate) wait for the
 // idle timer, which runs them on the user-interface thread; so does a notice of every value
-// that a block brings, so that the editor shows what OnParamChange derived from it even when
-// the controller's own notice (setParamNormalized) came first. Editor notifications from any
+// that a block brings, for hosts that send automation with the blocks alone. Editor notifications from any
 // other thread that is not the user-interface thread (a host restoring state on a thread of its
 // own) become one resend of every value at the next idle tick. The user-interface thread is the
 // one that called initialize; before that, every thread outside process() counts as it.

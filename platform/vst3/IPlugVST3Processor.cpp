@@ -229,17 +229,16 @@ tresult IPlugVST3::setupProcessing(Vst::ProcessSetup& setup)
   return done ? kResultOk : kResultFalse;
 }
 
+// Some hosts call this on their audio thread: stopping drops the audio history and sets up
+// nothing.
 tresult IPlugVST3::setProcessing(TBool state)
 {
-  if (state)
-    return kResultOk;
-  const bool done = Completes([&] {
-    OnReset();
+  if (!state)
+  {
+    OnProcessingStopped();
     mBypassDelay.Clear();
-  });
-  if (!done)
-    mSetUp.store(false);
-  return done ? kResultOk : kResultFalse;
+  }
+  return kResultOk;
 }
 
 uint32 IPlugVST3::getTailSamples() { return Vst::kNoTail; }
@@ -304,8 +303,7 @@ void IPlugVST3::ApplyParameterChanges(Vst::IParameterChanges* changes)
       IParam* pParam = GetParam(static_cast<int>(id));
       pParam->Set(HostPlainValue(*pParam, value));
       OnParamChange(static_cast<int>(id), kHost, offset);
-      // The editor shows what OnParamChange derived, which the controller's own notice of the
-      // value (setParamNormalized) may have come too early to see.
+      // Hosts may send automation with the blocks alone: the editor learns of it here.
       HandEditorValueOver(static_cast<int>(id), pParam->GetNormalized());
     }
   }

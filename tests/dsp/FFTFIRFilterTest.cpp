@@ -33,13 +33,16 @@ std::vector<float> Sine(int length, double frequency, double rate)
   return signal;
 }
 
-std::vector<float> RunMono(FFTFIRFilter& filter, const std::vector<float>& input)
+// The first channel through Process1 in spans of the given length (the last one shorter).
+std::vector<float> RunMono(FFTFIRFilter& filter, const std::vector<float>& input, int span = 1)
 {
-  std::vector<float> output(input.size());
-  for (std::size_t t = 0; t < input.size(); ++t)
-    filter.Process1(input[t], output[t]);
+  const int length = static_cast<int>(input.size());
+  std::vector<float> output(length);
+  for (int start = 0; start < length; start += span)
+    filter.Process1(input.data() + start, output.data() + start, std::min(span, length - start));
   return output;
 }
+
 
 struct Design
 {
@@ -199,19 +202,13 @@ TEST(FFTFIRFilter, RefusedSizeLeavesTheFilterAsItWas)
   const std::vector<float> input = Noise(3000, 2);
   std::vector<float> output(input.size());
   std::vector<float> expected(input.size());
-  for (int t = 0; t < 1500; ++t)
-  {
-    filter.Process1(input[t], output[t]);
-    reference.Process1(input[t], expected[t]);
-  }
+  filter.Process1(input.data(), output.data(), 1500);
+  reference.Process1(input.data(), expected.data(), 1500);
   for (int size : {0, -4096, 3000})
     EXPECT_THROW(filter.SetUpFilter(size, 1000.0f, kWindowValue, 48000.0f), std::invalid_argument);
   EXPECT_EQ(filter.GetLatency(), 1536);
-  for (int t = 1500; t < 3000; ++t)
-  {
-    filter.Process1(input[t], output[t]);
-    reference.Process1(input[t], expected[t]);
-  }
+  filter.Process1(input.data() + 1500, output.data() + 1500, 1500);
+  reference.Process1(input.data() + 1500, expected.data() + 1500, 1500);
   EXPECT_EQ(output, expected);
 }
 
@@ -237,15 +234,13 @@ protected:
 
   Bands Split(const std::vector<float>& input)
   {
-    Bands bands{std::vector<float>(input.size()), std::vector<float>(input.size()),
-                std::vector<float>(input.size())};
-    for (std::size_t t = 0; t < input.size(); ++t)
-    {
-      float unused = 0.0f;
-      mCrossover.Process1(input[t], bands.low[t]);
-      mDelay.Process2(input[t], 0.0f, bands.delayed[t], unused);
+    const int length = static_cast<int>(input.size());
+    Bands bands{std::vector<float>(length), std::vector<float>(length),
+                std::vector<float>(length)};
+    mCrossover.Process1(input.data(), bands.low.data(), length);
+    mDelay.Process1(input.data(), bands.delayed.data(), length);
+    for (int t = 0; t < length; ++t)
       bands.high[t] = bands.delayed[t] - bands.low[t];
-    }
     return bands;
   }
 
@@ -297,57 +292,81 @@ TEST_F(BandSplit, BandsAreAlignedSoEachToneEndsUpInOneBand)
   EXPECT_LT(LargestDifferenceFrom(highTone.high, highTone.delayed, 2 * kSize), 1e-3f);
 }
 
-TEST(FFTFIRFilter, Process2GivesEachChannelWhatProcess1GivesIt)
+// Whatever the spans, each channel of Process2 comes out as Process1 gives it one sample at a
+// time.
+TEST(FFTFIRFilter, SpansOfAnyLengthGiveEachChannelWhatProcess1GivesIt)
 {
   for (int size : {1024, 4096})
-  {
-    FFTFIRFilter stereo;
-    FFTFIRFilter left;
-    FFTFIRFilter right;
-    for (FFTFIRFilter* filter : {&stereo, &left, &right})
-      filter->SetUpFilter(size, 700.0f, kWindowValue, 44100.0f);
-    const std::vector<float> input1 = Noise(4 * size + 17, 3);
-    const std::vector<float> input2 = Noise(4 * size + 17, 4);
-    for (std::size_t t = 0; t < input1.size(); ++t)
+    for (int span : {1, 7, 512, 3000})
     {
-      float out1 = 0.0f, out2 = 0.0f, expected1 = 0.0f, expected2 = 0.0f;
-      stereo.Process2(input1[t], input2[t], out1, out2);
-      left.Process1(input1[t], expected1);
-      right.Process1(input2[t], expected2);
-      ASSERT_EQ(out1, expected1) << "size " << size << " call " << t;
-      ASSERT_EQ(out2, expected2) << "size " << size << " call " << t;
+      SCOPED_TRACE(testing::Message() << "size " << size << ", spans of " << span);
+      FFTFIRFilter stereo;
+      FFTFIRFilter left;
+      FFTFIRFilter right;
+      for (FFTFIRFilter* filter : {&stereo, &left, &right})
+        filter->SetUpFilter(size, 700.0f, kWindowValue, 44100.0f);
+      const std::vector<float> input1 = Noise(4 * size + 17, 3);
+      const std::vector<float> input2 = Noise(4 * size + 17, 4);
+      const int length = static_cast<int>(input1.size());
+      std::vector<float> out1(length), out2(length);
+      for (int start = 0; start < length; start += span)
+      {
+        const int n = std::min(span, length - start);
+        stereo.Process2(input1.data() + start, input2.data() + start, out1.data() + start,
+                        out2.data() + start, n);
+      }
+      EXPECT_EQ(out1, RunMono(left, input1));
+      EXPECT_EQ(out2, RunMono(right, input2));
     }
-  }
 }
 
-// Process1 leaves the second channel's buffers alone; when Process2 resumes, that channel
-// continues from them as if the Process1 calls had fed it nothing.
-TEST(FFTFIRFilter, SecondChannelResumesFromItsOwnBuffersAfterProcess1)
+// Each output may be its own input buffer: no output depends on its own frame's input.
+TEST(FFTFIRFilter, InPlaceSpansGiveTheSameOutput)
+{
+  FFTFIRFilter inPlace;
+  FFTFIRFilter separate;
+  inPlace.SetUpFilter(1024, 900.0f, kWindowValue, 44100.0f);
+  separate.SetUpFilter(1024, 900.0f, kWindowValue, 44100.0f);
+  const std::vector<float> input1 = Noise(3000, 12);
+  const std::vector<float> input2 = Noise(3000, 13);
+  std::vector<float> buffer1 = input1, buffer2 = input2;
+  inPlace.Process2(buffer1.data(), buffer2.data(), buffer1.data(), buffer2.data(), 3000);
+  std::vector<float> out1(3000), out2(3000);
+  separate.Process2(input1.data(), input2.data(), out1.data(), out2.data(), 3000);
+  EXPECT_EQ(buffer1, out1);
+  EXPECT_EQ(buffer2, out2);
+}
+
+// A mono stream that turns stereo: the second channel takes up the first channel's history,
+// as if it had been fed the same samples, and never plays what it held before the mono part.
+TEST(FFTFIRFilter, SecondChannelTakesUpTheFirstChannelsHistory)
 {
   constexpr int kSize = 1024;
   FFTFIRFilter filter;
-  FFTFIRFilter secondAlone;
+  FFTFIRFilter fedBoth;
   filter.SetUpFilter(kSize, 500.0f, kWindowValue, 44100.0f);
-  secondAlone.SetUpFilter(kSize, 500.0f, kWindowValue, 44100.0f);
-  const std::vector<float> input1 = Noise(3 * kSize, 5);
-  const std::vector<float> input2 = Noise(3 * kSize, 6);
-  float out1 = 0.0f, out2 = 0.0f, expected2 = 0.0f;
+  fedBoth.SetUpFilter(kSize, 500.0f, kWindowValue, 44100.0f);
+  const std::vector<float> old2 = Noise(kSize, 5);
+  const std::vector<float> mono = Noise(3 * kSize + 100, 6);
+  const std::vector<float> after1 = Noise(3 * kSize, 7);
+  const std::vector<float> after2 = Noise(3 * kSize, 8);
+  std::vector<float> out1(3 * kSize + 100), out2(3 * kSize + 100);
 
-  for (int t = 0; t < kSize / 2; ++t)
-  {
-    filter.Process2(input1[t], input2[t], out1, out2);
-    secondAlone.Process1(input2[t], expected2);
-  }
-  // One whole block through Process1: the second channel's position advances, its buffers
-  // stay as they were, so its stream reads as if these calls were not made.
-  for (int t = kSize / 2; t < kSize; ++t)
-    filter.Process1(input1[t], out1);
-  for (int t = kSize; t < 3 * kSize; ++t)
-  {
-    filter.Process2(input1[t], input2[t], out1, out2);
-    secondAlone.Process1(input2[t], expected2);
-    ASSERT_EQ(out2, expected2) << "call " << t;
-  }
+  // The filter's second channel holds other audio from before the mono part.
+  filter.Process2(old2.data(), old2.data(), out1.data(), out2.data(), kSize);
+  filter.Process1(mono.data(), out1.data(), static_cast<int>(mono.size()));
+  filter.CopyFirstChannelToSecond();
+  fedBoth.Process2(old2.data(), old2.data(), out1.data(), out2.data(), kSize);
+  fedBoth.Process2(mono.data(), mono.data(), out1.data(), out2.data(),
+                   static_cast<int>(mono.size()));
+
+  std::vector<float> expected1(3 * kSize), expected2(3 * kSize);
+  filter.Process2(after1.data(), after2.data(), out1.data(), out2.data(), 3 * kSize);
+  fedBoth.Process2(after1.data(), after2.data(), expected1.data(), expected2.data(), 3 * kSize);
+  out1.resize(3 * kSize);
+  out2.resize(3 * kSize);
+  EXPECT_EQ(out1, expected1);
+  EXPECT_EQ(out2, expected2);
 }
 
 TEST(FFTFIRFilter, RedesignKeepsTheHistoryUntilTheBlockEndAndThenActsAlone)
@@ -374,9 +393,9 @@ TEST(FFTFIRFilter, RedesignKeepsTheHistoryUntilTheBlockEndAndThenActsAlone)
       if (t == changeAt)
         redesigned.SetFilterFreq(3000.0f, kWindowValue);
       float out = 0.0f, old = 0.0f, fresh = 0.0f;
-      redesigned.Process1(input[t], out);
-      unchanged.Process1(input[t], old);
-      newFromStart.Process1(input[t], fresh);
+      redesigned.Process1(&input[t], &out, 1);
+      unchanged.Process1(&input[t], &old, 1);
+      newFromStart.Process1(&input[t], &fresh, 1);
       if (t <= blockEnd)
       {
         ASSERT_EQ(out, old) << "call " << t;
@@ -395,33 +414,81 @@ TEST(FFTFIRFilter, RedesignKeepsTheHistoryUntilTheBlockEndAndThenActsAlone)
   }
 }
 
-// Counted from the last set-up or clear, every N/2-th call completes a block, whichever of
-// the two processing calls makes it.
-TEST(FFTFIRFilter, NextCallCompletesBlockForeseesEveryHalfSizeCall)
+// A requested frequency made anywhere in one block, in spans of any length, is designed during
+// the next block and filters from that block's end: exactly as a design made at once at the
+// start of the next block.
+TEST(FFTFIRFilter, RequestFiltersFromTheEndOfTheNextBlock)
 {
-  for (int size : {2, 8, 1024})
+  constexpr int kSize = 2048;
+  constexpr int kBlock = kSize / 2;
+  const std::vector<float> input = Noise(8 * kBlock, 14);
+  const int length = static_cast<int>(input.size());
+
+  FFTFIRFilter reference;
+  reference.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+  std::vector<float> expected(length);
+  reference.Process1(input.data(), expected.data(), 3 * kBlock);
+  reference.SetFilterFreq(3000.0f, kWindowValue);
+  reference.Process1(input.data() + 3 * kBlock, expected.data() + 3 * kBlock, 5 * kBlock);
+
+  FFTFIRFilter unchanged;
+  unchanged.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+  EXPECT_NE(expected, RunMono(unchanged, input)) << "the request must be audible";
+
+  struct Case
   {
+    int requestAt; // in block 2, from its first sample to its last
+    int span;
+  };
+  for (const Case c : {Case{2 * kBlock, 1}, Case{2 * kBlock + 500, 7}, Case{3 * kBlock - 1, 1},
+                       Case{2 * kBlock + 100, 100}, Case{2 * kBlock, 5 * kBlock}})
+  {
+    SCOPED_TRACE(testing::Message() << "request at " << c.requestAt << ", spans of " << c.span);
     FFTFIRFilter filter;
-    filter.SetUpFilter(size, 500.0f, kWindowValue, 44100.0f);
-    const int clearAt = 2 * size + 3; // inside a block, so the count must restart
-    int calls = 0;
-    for (int t = 0; t < 4 * size; ++t)
+    filter.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+    std::vector<float> output(length);
+    filter.Process1(input.data(), output.data(), c.requestAt);
+    filter.RequestFilterFreq(3000.0f, kWindowValue);
+    for (int start = c.requestAt; start < length; start += c.span)
     {
-      if (t == clearAt)
-      {
-        filter.ClearAudioBuffers();
-        calls = 0;
-      }
-      ASSERT_EQ(filter.NextCallCompletesBlock(), (calls + 1) % (size / 2) == 0)
-          << "size " << size << " call " << t;
-      float out1 = 0.0f, out2 = 0.0f;
-      if (t % 3 == 0)
-        filter.Process1(0.25f, out1);
-      else
-        filter.Process2(0.25f, -0.25f, out1, out2);
-      ++calls;
+      const int n = std::min(c.span, length - start);
+      filter.Process1(input.data() + start, output.data() + start, n);
     }
+    EXPECT_EQ(output, expected);
   }
+}
+
+// A request that changes while the one before is being designed follows one block later; one
+// that goes back to the kernel in use before the block ends designs nothing.
+TEST(FFTFIRFilter, RequestsFollowEachOtherBlockByBlock)
+{
+  constexpr int kSize = 1024;
+  constexpr int kBlock = kSize / 2;
+  const std::vector<float> input = Noise(10 * kBlock, 15);
+  const int length = static_cast<int>(input.size());
+
+  FFTFIRFilter reference;
+  reference.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+  std::vector<float> expected(length);
+  reference.Process1(input.data(), expected.data(), kBlock);
+  reference.SetFilterFreq(2000.0f, kWindowValue);
+  reference.Process1(input.data() + kBlock, expected.data() + kBlock, kBlock);
+  reference.SetFilterFreq(5000.0f, kWindowValue);
+  reference.Process1(input.data() + 2 * kBlock, expected.data() + 2 * kBlock, 8 * kBlock);
+
+  FFTFIRFilter filter;
+  filter.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+  std::vector<float> output(length);
+  filter.RequestFilterFreq(2000.0f, kWindowValue); // block 0: designed during block 1
+  filter.Process1(input.data(), output.data(), kBlock + 10);
+  filter.RequestFilterFreq(5000.0f, kWindowValue); // block 1: designed during block 2
+  filter.Process1(input.data() + kBlock + 10, output.data() + kBlock + 10, 3 * kBlock);
+  filter.RequestFilterFreq(100.0f, kWindowValue); // block 4, taken back before it ends
+  filter.Process1(input.data() + 4 * kBlock + 10, output.data() + 4 * kBlock + 10, 100);
+  filter.RequestFilterFreq(5000.0f, kWindowValue);
+  filter.Process1(input.data() + 4 * kBlock + 110, output.data() + 4 * kBlock + 110,
+                  length - 4 * kBlock - 110);
+  EXPECT_EQ(output, expected);
 }
 
 TEST(FFTFIRFilter, ClearGivesAFreshStartOnBothChannels)
@@ -432,25 +499,25 @@ TEST(FFTFIRFilter, ClearGivesAFreshStartOnBothChannels)
   filter.SetUpFilter(kSize, 1500.0f, kWindowValue, 48000.0f);
   fresh.SetUpFilter(kSize, 1500.0f, kWindowValue, 48000.0f);
   const std::vector<float> before = Noise(kSize + 1234, 10);
-  float out1 = 0.0f, out2 = 0.0f;
-  for (float sample : before)
-    filter.Process2(sample, -sample, out1, out2);
+  std::vector<float> out1(2 * kSize), out2(2 * kSize);
+  filter.Process2(before.data(), before.data(), out1.data(), out2.data(),
+                  static_cast<int>(before.size()));
 
   filter.ClearAudioBuffers();
-  const std::vector<float> after = Noise(2 * kSize, 11);
-  for (int t = 0; t < 2 * kSize; ++t)
+  const std::vector<float> after1 = Noise(2 * kSize, 11);
+  std::vector<float> after2 = after1;
+  for (float& sample : after2)
+    sample *= 0.5f;
+  std::vector<float> expected1(2 * kSize), expected2(2 * kSize);
+  filter.Process2(after1.data(), after2.data(), out1.data(), out2.data(), 2 * kSize);
+  fresh.Process2(after1.data(), after2.data(), expected1.data(), expected2.data(), 2 * kSize);
+  for (int t = 0; t < kSize / 2; ++t)
   {
-    float expected1 = 0.0f, expected2 = 0.0f;
-    filter.Process2(after[t], 0.5f * after[t], out1, out2);
-    fresh.Process2(after[t], 0.5f * after[t], expected1, expected2);
-    if (t < kSize / 2)
-    {
-      ASSERT_EQ(out1, 0.0f) << "call " << t;
-      ASSERT_EQ(out2, 0.0f) << "call " << t;
-    }
-    ASSERT_EQ(out1, expected1) << "call " << t;
-    ASSERT_EQ(out2, expected2) << "call " << t;
+    ASSERT_EQ(out1[t], 0.0f) << "call " << t;
+    ASSERT_EQ(out2[t], 0.0f) << "call " << t;
   }
+  EXPECT_EQ(out1, expected1);
+  EXPECT_EQ(out2, expected2);
 }
 
 } // namespace

@@ -31,29 +31,31 @@ TEST(AllocationCounter, SeesAllocationsAndReleasesInsideAScopeOnly)
   EXPECT_EQ(scope.Deallocations(), 3);
 }
 
-// Everything the plug-in does on its audio thread: per-sample calls across many block ends,
-// a kernel redesign after a block, and clearing.
+// Everything the signal path's parts do on the audio thread: spans across many block ends,
+// kernel designs at once and in slices, clearing, and a mono stream turning stereo.
 TEST(AudioPath, AllocatesNothing)
 {
   FFTFIRFilter crossover;
   crossover.SetUpFilter(4096, 1000.0f, 60.0f, 48000.0f);
   FIRDelayComp2 latencyDelay;
   latencyDelay.SetUpDelay(crossover.GetLatency());
-  std::vector<float> input(512);
+  std::vector<float> input(512), negated(512);
   for (std::size_t t = 0; t < input.size(); ++t)
+  {
     input[t] = std::sin(0.05f * static_cast<float>(t));
+    negated[t] = -input[t];
+  }
+  std::vector<float> low1(512), low2(512), delayed1(512), delayed2(512);
 
   float sum = 0.0f;
   AllocationCounter::Scope scope;
   for (int block = 0; block < 64; ++block)
   {
-    for (float sample : input)
-    {
-      float low1 = 0.0f, low2 = 0.0f, delayed1 = 0.0f, delayed2 = 0.0f;
-      crossover.Process2(sample, -sample, low1, low2);
-      latencyDelay.Process2(sample, -sample, delayed1, delayed2);
-      sum += (delayed1 - low1) + (delayed2 - low2);
-    }
+    crossover.RequestFilterFreq(1000.0f + 50.0f * (block % 5), 60.0f);
+    crossover.Process2(input.data(), negated.data(), low1.data(), low2.data(), 512);
+    latencyDelay.Process2(input.data(), negated.data(), delayed1.data(), delayed2.data(), 512);
+    for (int t = 0; t < 512; ++t)
+      sum += (delayed1[t] - low1[t]) + (delayed2[t] - low2[t]);
     if (block % 8 == 3)
       crossover.SetFilterFreq(200.0f + 100.0f * block, 60.0f);
     if (block % 16 == 9)
@@ -63,12 +65,12 @@ TEST(AudioPath, AllocatesNothing)
     }
     if (block % 16 == 12)
     {
-      float low = 0.0f, delayed = 0.0f;
-      for (int t = 0; t < 2500; ++t)
+      for (int span = 0; span < 5; ++span)
       {
-        crossover.Process1(input[t % 512], low);
-        latencyDelay.Process1(input[t % 512], delayed);
+        crossover.Process1(input.data(), low1.data(), 500);
+        latencyDelay.Process1(input.data(), delayed1.data(), 500);
       }
+      crossover.CopyFirstChannelToSecond();
     }
   }
   EXPECT_EQ(scope.Allocations(), 0);

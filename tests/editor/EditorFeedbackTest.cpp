@@ -115,15 +115,23 @@ TEST_F(EditorFeedbackTest, EachBandShowsTheSliderAndDistanceOfItsLiveRange)
 
 // A host tells the controller first and the processor with the next block: the editor shows
 // what the block's value derived, not the state before it.
-TEST_F(EditorFeedbackTest, AutomationShowsTheStateDerivedFromTheBlocksValue)
+// The editor shows the parameter values as they stand: automation through the controller is
+// shown at once, without waiting for a block, and still after the block that brings it.
+TEST_F(EditorFeedbackTest, AutomationIsShownWithoutWaitingForABlock)
 {
   mHost.Automate(kLowsRange, 0);
   mHost.Automate(kAheadLow15, -3.);
-  EXPECT_FALSE(mHost.ControlsOf(kAheadLow50).front()->IsHidden()) << "nothing derived yet";
-  mHost.ProcessBlock();
-  mHost.IdleTick();
-  EXPECT_EQ(mHost.VisibleControlOf(kAheadLow15), mHost.ControlsOf(kAheadLow15).front());
-  EXPECT_EQ(mHost.Readout(kCtrlTagLowDistance), "(3.4Ft / 1.0M)");
+  for (const bool afterBlock : {false, true})
+  {
+    SCOPED_TRACE(afterBlock ? "after the block" : "before any block");
+    if (afterBlock)
+    {
+      mHost.ProcessBlock();
+      mHost.IdleTick();
+    }
+    EXPECT_EQ(mHost.VisibleControlOf(kAheadLow15), mHost.ControlsOf(kAheadLow15).front());
+    EXPECT_EQ(mHost.Readout(kCtrlTagLowDistance), "(3.4Ft / 1.0M)");
+  }
 }
 
 // Wideband: exactly the high band's advances, Freq, HighTrim, both solos and Pol-H are

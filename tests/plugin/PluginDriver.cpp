@@ -48,6 +48,7 @@ void PluginDriver::Process(double* const* in, double* const* out, int nFrames)
   mPlug->AttachBuffers(iplug::kInput, 0, mChannels, inputs);
   mPlug->AttachBuffers(iplug::kOutput, 0, mChannels, outputs);
   mPlug->ProcessBuffers(0., nFrames);
+  mFramesDone.fetch_add(std::max(nFrames, 0));
 }
 
 void PluginDriver::Process(Signal& in, Signal& out, int start, int nFrames)
@@ -55,6 +56,12 @@ void PluginDriver::Process(Signal& in, Signal& out, int start, int nFrames)
   double* ins[2] = {in[0].data() + start, mChannels > 1 ? in[1].data() + start : nullptr};
   double* outs[2] = {out[0].data() + start, mChannels > 1 ? out[1].data() + start : nullptr};
   Process(ins, outs, nFrames);
+}
+
+void PluginDriver::Flush()
+{
+  double* none[2] = {nullptr, nullptr};
+  Process(none, none, 0);
 }
 
 Signal PluginDriver::Render(const Signal& input, int blockSize)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
   Veltoran& Plug() { return *mPlug; }
   int Channels() const { return mChannels; }
   int Latency() const { return mPlug->GetLatency(); }
+  // Frames processed since construction, by whichever thread processed them.
+  long FramesDone() const { return mFramesDone.load(); }
 
   // A new rate, as a host's process set-up brings it.
   void SetUp(double sampleRate);
@@ -35,6 +38,8 @@ public:
   void Process(double* const* in, double* const* out, int nFrames);
   // One block of the frames start .. start + nFrames - 1 of in, into the same frames of out.
   void Process(Signal& in, Signal& out, int start, int nFrames);
+  // A block of no frames, as a host's flush brings it: the plug-in takes the values in force.
+  void Flush();
   // Renders a whole signal in blocks of blockSize frames.
   Signal Render(const Signal& input, int blockSize);
 
@@ -42,6 +47,7 @@ private:
   std::unique_ptr<Veltoran> mPlug;
   int mChannels;
   int mMaxBlockSize;
+  std::atomic<long> mFramesDone{0};
 };
 
 // Noise whose samples are exactly representable in single precision, so that a path that

@@ -191,8 +191,10 @@ TEST(VeltoranState, RestoredSoloConflictIsResolved)
   std::memcpy(bytes.data() + 8 * kSoloH, &on, sizeof on);
   std::memcpy(bytes.data() + 8 * kSplitBand, &split, sizeof split);
 
+  // The next block resolves it, as a restore delivers the solos in index order: Solo-L stays.
   PluginDriver target;
   ASSERT_GT(target.RestoreState(bytes), 0);
+  target.Flush();
   EXPECT_EQ(target.Param(kSoloL), 1.);
   EXPECT_EQ(target.Param(kSoloH), 0.);
 }

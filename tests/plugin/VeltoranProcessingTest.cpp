@@ -1,5 +1,8 @@
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 #include "AllocationCounter.h"
 #include "FFTFIRFilter.h"
@@ -84,46 +87,64 @@ TEST(VeltoranSetUp, SetUpWipesAllAudioHistory)
       ASSERT_EQ(x, 0.);
 }
 
-// The Haas setting moves the left channel 10 ms (441 samples at 44.1 kHz) ahead; the right
-// channel is untouched. The same through the parameters and through the factory preset.
-TEST(VeltoranProcessing, HaasOffsetMovesOnlyTheLeftChannel)
+// One channel moved ahead of the other, which stays at the latency: by parameters, by preset,
+// at a rate set up after the advance was set, and gliding in over one-frame blocks.
+struct AdvanceCase
 {
-  for (bool viaPreset : {false, true})
-  {
-    SCOPED_TRACE(viaPreset ? "preset Haas10L" : "parameters");
-    PluginDriver host(44100.);
-    if (viaPreset)
-    {
-      ASSERT_TRUE(host.Plug().RestorePreset("Haas10L"));
-    }
-    else
-    {
-      host.SetParam(kMode, kModeLeft);
-      host.SetParam(kSplitBand, 0);
-      host.SetParam(kLowsRange, 0);
-      host.SetParam(kAheadLow15, -10.);
-    }
-    const int latency = host.Latency();
-    const Signal in = MakeNoise(2, latency + 8000);
-    const Signal out = host.Render(in, 512);
-    const int settled = latency; // the advance glides within the first block, during silence
-    EXPECT_TRUE(IsDelayed(out, 0, in, 0, latency - 441, settled));
-    EXPECT_TRUE(IsDelayed(out, 1, in, 1, latency, 0));
-  }
+  const char* name;
+  double rate;
+  double firstRate; // the rate set up before the parameters, when it differs
+  const char* preset;
+  std::vector<std::pair<int, double>> params;
+  int blockSize;
+  int movedChannel;
+  int advance;   // frames at the rate in use
+  bool fromZero; // the advance is in force before the signal arrives (else from the latency)
+};
+
+void PrintTo(const AdvanceCase& c, std::ostream* out)
+{
+  *out << c.name;
 }
 
-TEST(VeltoranProcessing, RightOnlyAdvancesTheRightChannel)
+const std::vector<std::pair<int, double>> kHaasParams = {
+  {kMode, kModeLeft}, {kSplitBand, 0}, {kLowsRange, 0}, {kAheadLow15, -10.}};
+
+class ChannelAdvance : public ::testing::TestWithParam<AdvanceCase>
 {
-  PluginDriver host(48000.);
-  host.SetParam(kMode, kModeRight);
-  host.SetParam(kLowsRange, 1);
-  host.SetParam(kAheadLow50, -20.); // 960 samples at 48 kHz
+};
+
+TEST_P(ChannelAdvance, MovesOneChannelAheadOfTheOther)
+{
+  const AdvanceCase& c = GetParam();
+  PluginDriver host(c.firstRate > 0. ? c.firstRate : c.rate);
+  if (c.preset)
+  {
+    ASSERT_TRUE(host.Plug().RestorePreset(c.preset));
+  }
+  for (auto [param, value] : c.params)
+    host.SetParam(param, value);
+  if (c.firstRate > 0.)
+    host.SetUp(c.rate);
   const int latency = host.Latency();
   const Signal in = MakeNoise(2, latency + 8000);
-  const Signal out = host.Render(in, 256);
-  EXPECT_TRUE(IsDelayed(out, 1, in, 1, latency - 960, latency));
-  EXPECT_TRUE(IsDelayed(out, 0, in, 0, latency, 0));
+  const Signal out = host.Render(in, c.blockSize);
+  const int moved = c.movedChannel;
+  EXPECT_TRUE(IsDelayed(out, moved, in, moved, latency - c.advance, c.fromZero ? 0 : latency));
+  EXPECT_TRUE(IsDelayed(out, 1 - moved, in, 1 - moved, latency, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, ChannelAdvance,
+  ::testing::Values(
+    AdvanceCase{"haas_by_parameters", 44100., 0., nullptr, kHaasParams, 512, 0, 441, false},
+    AdvanceCase{"haas_by_preset", 44100., 0., "Haas10L", {}, 512, 0, 441, false},
+    AdvanceCase{"right_only", 48000., 0., nullptr,
+                {{kMode, kModeRight}, {kLowsRange, 1}, {kAheadLow50, -20.}}, 256, 1, 960, false},
+    AdvanceCase{"rate_change_rederives_the_samples", 44100., 48000., nullptr, kHaasParams, 512,
+                0, 441, false},
+    AdvanceCase{"glide_in_one_frame_blocks", 44100., 0., nullptr, kHaasParams, 1, 0, 441, true}),
+  ::testing::PrintToStringParamName());
 
 // Split band: renders of each band alone (by solo) are the reference for what the trims,
 // polarities and advances do to the mix of both.
@@ -234,16 +255,18 @@ TEST_F(SplitBand, TrimsAndPolarities)
   }
 }
 
+// Of two solos, the one that came on since the last block stays.
 TEST_F(SplitBand, SoloingOneBandReleasesTheOther)
 {
   PluginDriver host(kRate);
   host.SetParam(kSplitBand, 1);
   host.SetParam(kFreq, 700.);
   host.SetParam(kSoloL, 1);
+  host.Flush();
   host.SetParam(kSoloH, 1);
+  EXPECT_TRUE(IsMix(host.Render(mIn, 512), 0.f, 1.f, 0, 0));
   EXPECT_EQ(host.Param(kSoloL), 0.);
   EXPECT_EQ(host.Param(kSoloH), 1.);
-  EXPECT_TRUE(IsMix(host.Render(mIn, 512), 0.f, 1.f, 0, 0));
 }
 
 TEST_F(SplitBand, TrimOfAMutedBandKeepsItMutedWhileTheOtherIsSoloed)
@@ -257,8 +280,8 @@ TEST_F(SplitBand, WidebandReleasesBothSolos)
   host.SetParam(kSplitBand, 1);
   host.SetParam(kSoloL, 1);
   host.SetParam(kSplitBand, 0);
-  EXPECT_EQ(host.Param(kSoloL), 0.);
   const Signal out = host.Render(mIn, 512);
+  EXPECT_EQ(host.Param(kSoloL), 0.);
   EXPECT_TRUE(IsDelayed(out, 0, mIn, 0, 5278, 0));
   EXPECT_TRUE(IsDelayed(out, 1, mIn, 1, 5278, 0));
 }
@@ -337,15 +360,11 @@ Signal MonoSplitAt44k(const Signal& in, int highLead)
   FIRDelayComp2 latencyDelay;
   latencyDelay.SetUpDelay(crossover.GetLatency());
   const size_t frames = in[0].size();
-  std::vector<float> low(frames), high(frames);
+  std::vector<float> x(in[0].begin(), in[0].end()), low(frames), high(frames);
+  crossover.Process1(x.data(), low.data(), static_cast<int>(frames));
+  latencyDelay.Process1(x.data(), high.data(), static_cast<int>(frames));
   for (size_t t = 0; t < frames; ++t)
-  {
-    const float x = static_cast<float>(in[0][t]);
-    float delayed = 0.f, unused = 0.f;
-    crossover.Process1(x, low[t]);
-    latencyDelay.Process2(x, 0.f, delayed, unused);
-    high[t] = delayed - low[t];
-  }
+    high[t] -= low[t];
   Signal out = Silence(1, static_cast<int>(frames));
   for (size_t t = kRing; t < frames; ++t)
     out[0][t] = low[t - kRing] + high[t - kRing + highLead];
@@ -402,30 +421,6 @@ TEST(VeltoranProcessing, InPlaceBuffersGiveTheSameOutput)
     inPlace.Process(io, io, 480);
   }
   EXPECT_EQ(buffer, expected);
-}
-
-// A delay target set at one rate follows the advance in ms when the rate changes.
-TEST(VeltoranSetUp, RateChangeRederivesTheAdvanceInSamples)
-{
-  PluginDriver host(48000.);
-  host.SetParam(kMode, kModeLeft);
-  host.SetParam(kLowsRange, 0);
-  host.SetParam(kAheadLow15, -10.); // 480 samples at 48 kHz
-  host.SetUp(44100.);
-  const Signal in = MakeNoise(2, 12000);
-  const Signal out = host.Render(in, 512);
-  EXPECT_TRUE(IsDelayed(out, 0, in, 0, 5278 - 441, 5278));
-}
-
-TEST(VeltoranProcessing, GlideReachesItsTargetInOneFrameBlocks)
-{
-  PluginDriver host(44100.);
-  host.SetParam(kMode, kModeLeft);
-  host.SetParam(kLowsRange, 0);
-  host.SetParam(kAheadLow15, -10.);
-  const Signal in = MakeNoise(2, 9000);
-  const Signal out = host.Render(in, 1);
-  EXPECT_TRUE(IsDelayed(out, 0, in, 0, 5278 - 441, 0));
 }
 
 // An advance that glides in during one block is in force in full from the next block on,
@@ -547,6 +542,70 @@ TEST(VeltoranProcessing, FrequencyChangesUnderSignalDoNotDependOnTheBlockSize)
     SCOPED_TRACE(blockSize);
     EXPECT_EQ(render(blockSize, true), reference);
   }
+}
+
+// A frequency set while the plug-in runs wideband is the one in force once split band comes on:
+// the crossover runs and takes new frequencies in every mode.
+TEST(VeltoranProcessing, AFrequencySetInWidebandIsInForceWhenTheBandsSplit)
+{
+  constexpr int kChangeAt = 4096;
+  constexpr int kSplitAt = kChangeAt + 4 * 4096; // well after the new kernel has filled
+  const Signal in = MakeNoise(2, kSplitAt + 8 * 4096, 11);
+
+  auto render = [&](double freqBefore, double freqAfter) {
+    PluginDriver host(44100.);
+    host.SetParam(kFreq, freqBefore);
+    host.SetUp(44100.); // the crossover designed for it
+    host.SetParam(kHighsRange, 0);
+    host.SetParam(kAheadHigh15, -2.); // the high band ahead: the split is audible
+    Signal copy = in;
+    Signal out = Silence(2, static_cast<int>(in[0].size()));
+    for (int start = 0; start < static_cast<int>(in[0].size()); start += 512)
+    {
+      if (start == kChangeAt)
+        host.SetParam(kFreq, freqAfter);
+      if (start == kSplitAt)
+        host.SetParam(kSplitBand, 1);
+      host.Process(copy, out, start, 512);
+    }
+    return out;
+  };
+
+  const Signal changed = render(1000., 300.);
+  EXPECT_EQ(changed, render(300., 300.));
+  EXPECT_NE(changed, render(1000., 1000.)) << "the frequency must be audible";
+}
+
+// Stopping processing drops the audio history and sets nothing up: no allocation, and no new
+// kernel on the spot. A frequency set before the stop reaches the crossover with the next
+// block, as it reaches a fresh instance's.
+TEST(VeltoranProcessing, StoppingProcessingOnlyClears)
+{
+  auto makeHost = [] {
+    auto host = std::make_unique<PluginDriver>(48000.);
+    host->SetParam(kSplitBand, 1);
+    host->SetParam(kSoloL, 1); // the low band alone shows the kernel in use
+    return host;
+  };
+  const auto stopped = makeHost();
+  stopped->Render(MakeNoise(2, 20000, 12), 512);
+  stopped->SetParam(kFreq, 3000.);
+  std::int64_t allocations = -1;
+  std::thread([&] {
+    AllocationCounter::Scope scope;
+    auto& processor = static_cast<Steinberg::Vst::IAudioProcessor&>(stopped->Plug());
+    processor.setProcessing(false);
+    processor.setProcessing(true);
+    allocations = scope.Allocations();
+  }).join();
+  EXPECT_EQ(allocations, 0);
+
+  const auto fresh = makeHost();
+  fresh->SetParam(kFreq, 3000.);
+  const Signal in = MakeNoise(2, 30000, 13);
+  const Signal out = stopped->Render(in, 512);
+  EXPECT_EQ(out, fresh->Render(in, 512));
+  EXPECT_NE(out, Silence(2, 30000));
 }
 
 TEST(VeltoranProcessing, OddBlockSizes)

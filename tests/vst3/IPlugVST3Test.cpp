@@ -114,6 +114,7 @@ public:
       SetLatency(mLatencyToReport);
   }
   void OnActivate(bool active) override { ++(active ? mActivations : mDeactivations); }
+  void OnProcessingStopped() override { ++mStops; }
   void OnIdle() override { ++mIdles; }
   void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override
   {
@@ -147,6 +148,7 @@ public:
   std::array<double, kNumTestParams> mLastUIValue{};
   iplug::EParamSource mLastUISource = iplug::kUnknown;
   int mResets = 0;
+  int mStops = 0;
   int mActivations = 0;
   int mDeactivations = 0;
   int mIdles = 0;
@@ -813,11 +815,13 @@ TEST_F(IPlugVST3Test, ActivationAndProcessingSwitchReachTheHooks)
   EXPECT_EQ(mPlug->mActivations, 1);
   EXPECT_EQ(mPlug->mDeactivations, 1);
 
+  // Switching processing on or off sets nothing up; off drops the audio history.
   const int resets = mPlug->mResets;
   EXPECT_EQ(mProcessor->setProcessing(true), kResultOk);
-  EXPECT_EQ(mPlug->mResets, resets);
+  EXPECT_EQ(mPlug->mStops, 0);
   EXPECT_EQ(mProcessor->setProcessing(false), kResultOk);
-  EXPECT_EQ(mPlug->mResets, resets + 1);
+  EXPECT_EQ(mPlug->mStops, 1);
+  EXPECT_EQ(mPlug->mResets, resets);
   EXPECT_EQ(mProcessor->getTailSamples(), 0u);
 }
 
@@ -939,7 +943,7 @@ TEST_F(IPlugVST3Test, SetUpThatThrowsIsRefusedAndLeavesTheOutputSilent)
   Start(Vst::kSample32);
   mPlug->mThrowOnReset = true;
   EXPECT_EQ(Setup(Vst::kSample32), kResultFalse);
-  EXPECT_EQ(mProcessor->setProcessing(false), kResultFalse);
+  EXPECT_EQ(mProcessor->setProcessing(false), kResultOk) << "stopping sets nothing up";
 
   const int blocks = mPlug->mBlocks;
   AudioBlock<float> block(32);
