@@ -1,8 +1,8 @@
-// The whole plug-in through the framework's buffer handling, split band, stereo.
+// The whole plug-in through the framework's buffer handling, stereo.
 //
-// BM_Plugin: 48 kHz in 512-frame blocks; compare its xRealtime with the crossover's in the same
-// run. BM_PluginBlockLoad: the time of a block as a fraction of its period at small host blocks,
-// with Freq still and with a new Freq before every block.
+// BM_Plugin: 48 kHz in 512-frame blocks, split band and wideband; compare its xRealtime with the
+// crossover's in the same run. BM_PluginBlockLoad: the time of a block as a fraction of its
+// period at small host blocks, with Freq still and with a new Freq before every block.
 
 #include <benchmark/benchmark.h>
 
@@ -19,9 +19,10 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// A stereo instance set up at the rate, with the factory preset "HighDetail" (split band, high
-// band ahead, trims and wet/dry at work).
-std::unique_ptr<Veltoran> MakePlugin(double rate, int hostBlock)
+// A stereo instance set up at the rate, with a factory preset: "HighDetail" (split band, high
+// band ahead, trims and wet/dry at work) unless another is named.
+std::unique_ptr<Veltoran> MakePlugin(double rate, int hostBlock,
+                                     const char* preset = "HighDetail")
 {
   auto plug = std::make_unique<Veltoran>(iplug::InstanceInfo{});
   plug->OnParamReset(iplug::kReset);
@@ -30,7 +31,7 @@ std::unique_ptr<Veltoran> MakePlugin(double rate, int hostBlock)
   plug->SetChannelConnections(iplug::kInput, 0, 2, true);
   plug->SetChannelConnections(iplug::kOutput, 0, 2, true);
   plug->OnReset();
-  plug->RestorePreset("HighDetail");
+  plug->RestorePreset(preset);
   return plug;
 }
 
@@ -67,7 +68,9 @@ void BM_Plugin(benchmark::State& state)
   constexpr double kRate = 48000.;
   constexpr int kHostBlock = 512;
   constexpr int kFrames = 32 * kHostBlock;
-  const auto plug = MakePlugin(kRate, kHostBlock);
+  // Split band, or wideband ("SimpleDoubler").
+  const auto plug =
+    MakePlugin(kRate, kHostBlock, state.range(0) != 0 ? "HighDetail" : "SimpleDoubler");
   StereoBuffers buffers(kFrames);
 
   for (auto _ : state)
@@ -128,7 +131,7 @@ void BM_PluginBlockLoad(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Plugin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plugin)->ArgName("split")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PluginBlockLoad)
   ->ArgNames({"rate", "block", "freqMoves"})
   ->ArgsProduct({{96000}, {32}, {0, 1}})
