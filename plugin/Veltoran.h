@@ -16,7 +16,7 @@
 // change takes effect at the next block, whoever made it, and no update can be lost between
 // two threads. What the editor shows is derived from the values on the user-interface thread,
 // so it never waits for a block. The set-up hooks (OnReset, OnActivate) run on the host's
-// set-up thread and never alongside ProcessBlock.
+// set-up thread, OnProcessingStopped there or on the audio thread, never alongside ProcessBlock.
 class Veltoran final : public iplug::IPlugFormatBase
 {
 public:
