@@ -80,6 +80,7 @@ std::optional<PictureDifference> ComparePictures(const std::string& actualPath,
   if (!pair)
     return std::nullopt;
   PictureDifference difference;
+  difference.pixels = pair->actual.pixels.size();
   for (std::size_t i = 0; i < pair->actual.pixels.size(); ++i)
   {
     const int channel = ChannelDifference(pair->actual.pixels[i], pair->reference.pixels[i]);

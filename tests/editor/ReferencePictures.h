@@ -12,6 +12,7 @@ namespace editortest
 
 struct PictureDifference
 {
+  std::size_t pixels = 0;
   // Pixels whose channels differ by more than the tolerance.
   std::size_t count = 0;
   // The largest difference of one channel over the whole picture.

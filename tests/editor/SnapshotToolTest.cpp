@@ -173,10 +173,12 @@ const ReferenceState kReferenceStates[] = {
    {"--param", "IOTrim=-4.5", "--value-entry", "IOTrim"}},
 };
 
-// A channel may differ by this much (rounding where antialiased edges meet)...
+// A channel may differ by this much (rounding where antialiased edges meet), and one pixel in
+// ten thousand by more (an edge that another build of cairo or FreeType lays a pixel aside).
+// The smallest change that matters, the Mode selector's frame in another grey, changes
+// hundreds of pixels by far more.
 constexpr int kChannelTolerance = 16;
-// ...and this many pixels may differ by more.
-constexpr std::size_t kAllowedPixels = 0;
+constexpr double kAllowedShare = 1e-4;
 
 // Set (to anything) by the update-reference-pictures target: the pictures drawn replace the
 // references.
@@ -217,7 +219,7 @@ TEST_P(SnapshotReference, DrawsTheStateAsItsReferencePicture)
   fs::remove(difference);
   const std::optional<editortest::PictureDifference> compared =
     editortest::ComparePictures(actual, reference, kChannelTolerance);
-  if (compared && compared->count <= kAllowedPixels)
+  if (compared && compared->count <= kAllowedShare * double(compared->pixels))
     return;
 
   fs::create_directories(failures);
