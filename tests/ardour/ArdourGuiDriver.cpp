@@ -35,6 +35,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Pictures.h"
@@ -302,13 +303,22 @@ void WaitEditor(const std::string& title, const std::string& reference, double s
   std::printf("the editor is shown as %s\n", reference.c_str());
 }
 
+// Moves the pointer over (x, y) of the editor in the window title and gives the host time to
+// see it arrive; returns the editor's top-left corner on the screen.
+std::pair<int, int> PointAtEditor(const Display& display, X11Driver& driver,
+                                  const std::string& title, int x, int y)
+{
+  const std::pair<int, int> corner = display.RootPosition(Editor(display, title));
+  driver.MoveTo(corner.first + x, corner.second + y);
+  Pause(100);
+  return corner;
+}
+
 void Drag(const std::string& title, int x, int y, int dy)
 {
   const Display display;
-  const auto [left, top] = display.RootPosition(Editor(display, title));
   X11Driver driver;
-  driver.MoveTo(left + x, top + y);
-  Pause(100);
+  const auto [left, top] = PointAtEditor(display, driver, title, x, y);
   driver.Press(1);
   Pause(100);
   // In steps, with time for the host's run loop to hand each to the editor.
@@ -325,10 +335,8 @@ void Drag(const std::string& title, int x, int y, int dy)
 void Wheel(const std::string& title, int x, int y, int notches)
 {
   const Display display;
-  const auto [left, top] = display.RootPosition(Editor(display, title));
   X11Driver driver;
-  driver.MoveTo(left + x, top + y);
-  Pause(100);
+  PointAtEditor(display, driver, title, x, y);
   const int button = notches > 0 ? 4 : 5;
   for (int i = 0; i < std::abs(notches); ++i)
   {
@@ -342,11 +350,9 @@ void Wheel(const std::string& title, int x, int y, int notches)
 void RightClick(const std::string& title, int x, int y, double seconds)
 {
   const Display display;
-  const auto [left, top] = display.RootPosition(Editor(display, title));
   const std::set<xcb_window_t> before = display.ShownPopups();
   X11Driver driver;
-  driver.MoveTo(left + x, top + y);
-  Pause(100);
+  PointAtEditor(display, driver, title, x, y);
   driver.Press(3);
   Pause(50);
   driver.Release(3);
