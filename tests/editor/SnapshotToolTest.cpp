@@ -78,7 +78,8 @@ TEST(SnapshotOptions, ReadsEveryOptionInOrder)
 {
   const SnapshotOptions options =
     ParseSnapshotOptions({"--scale", "1.5", "out.png", "--preset", "Haas10L", "--param",
-                          "Mode=Left Only", "--param", "Freq=1200", "--mono", "--resources", "res"},
+                          "Mode=Left Only", "--param", "Freq=1200", "--mono", "--value-entry",
+                          "IOTrim", "--resources", "res"},
                          "default");
   EXPECT_EQ(options.outputPath, "out.png");
   EXPECT_EQ(options.scale, 1.5);
@@ -88,12 +89,14 @@ TEST(SnapshotOptions, ReadsEveryOptionInOrder)
   EXPECT_EQ(options.parameters[0].value, "Left Only");
   EXPECT_EQ(options.parameters[1].name, "Freq");
   EXPECT_TRUE(options.mono);
+  EXPECT_EQ(options.valueEntry, "IOTrim");
   EXPECT_EQ(options.resources, "res");
 
   const SnapshotOptions defaults = ParseSnapshotOptions({"out.png"}, "default");
   EXPECT_EQ(defaults.scale, 1.0);
   EXPECT_FALSE(defaults.preset);
   EXPECT_FALSE(defaults.mono);
+  EXPECT_FALSE(defaults.valueEntry);
   EXPECT_EQ(defaults.resources, "default");
   EXPECT_TRUE(ParseSnapshotOptions({"--help"}, "").help);
 }
@@ -110,6 +113,7 @@ TEST(SnapshotOptions, RefusesWhatItCannotRun)
     {"out.png", "--scale", "nan"},
     {"out.png", "--param", "Freq"},
     {"out.png", "--param", "=3"},
+    {"out.png", "--value-entry"},
     {"out.png", "--stereo"},
   };
   for (const auto& args : refused)
@@ -258,6 +262,8 @@ TEST(SnapshotTool, RefusesUnknownNamesValuesAndResources)
     {{"--param", "Gain=3"}, 2, "no parameter 'Gain'; the parameters are Freq, "},
     {{"--param", "Mode=Centre"}, 2, "'Centre' is no value of Mode"},
     {{"--param", "AheadLow15=4"}, 2, "AheadLow15=4 lies outside -15 .. 0"},
+    {{"--value-entry", "Gain"}, 2, "no control of 'Gain' is shown"},
+    {{"--value-entry", "Mode"}, 2, "the control of Mode opens no value entry"},
     {{"--resources", folder.Path()}, 1, "the editor's resource \"Background.png\" was not found"},
     {{"--resources", folder.File("none")}, 2, "no resource folder"},
   };

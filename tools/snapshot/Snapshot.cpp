@@ -158,7 +158,7 @@ void OpenValueEntry(IGraphics& g, const std::string& name)
       pControl = &control;
   });
   if (!pControl)
-    throw UsageError("no control of a parameter '" + name + "' is shown");
+    throw UsageError("no control of '" + name + "' is shown");
   const IRECT bounds = pControl->GetTargetRECT();
   const IMouseMod left(true);
   g.OnMouseDblClick(bounds.MW(), bounds.MH(), left);
