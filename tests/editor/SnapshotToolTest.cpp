@@ -233,7 +233,7 @@ TEST_P(SnapshotReference, DrawsTheStateAsItsReferencePicture)
   ADD_FAILURE() << (compared ? std::to_string(compared->count) + " pixels differ by more than " +
                                  std::to_string(kChannelTolerance) + " (at most " +
                                  std::to_string(compared->largest) + ") from "
-                             : std::string("the picture has another size than "))
+                             : std::string("no reference of the picture's size at "))
                 << reference.string() << "\n  actual:     " << kept.string()
                 << (differenceWritten ? "\n  difference: " + difference.string() : "")
                 << "\nIf the editor is meant to look so, draw the references again: cmake "

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Design.h"
-#include "FontFace.h"
 #include "EditorLayout.h"
+#include "FontFace.h"
 
 // Small drawing steps shared by the painters, in layout units.
 
