@@ -113,11 +113,12 @@ TEST_F(EditorLayoutTest, TheBackgroundIsDrawnAroundTheControls)
     layout::Rect drawn = Rect(control.GetRECT());
     if (IsA<IKnobControl>(control) || IsA<ISliderControl>(control))
       drawn.bottom += 4; // the value label's strip
-    if (IsA<IVRadioButtonControl>(control))
-      continue;
-    EXPECT_TRUE(std::any_of(std::begin(layout::kPanels), std::end(layout::kPanels),
-                            [&](const layout::Rect& panel) { return panel.Contains(drawn); }))
-      << name << " lies outside every panel";
+    const auto inside = [&drawn](const layout::Rect& panel) { return panel.Contains(drawn); };
+    if (!IsA<IVRadioButtonControl>(control))
+    {
+      EXPECT_TRUE(std::any_of(std::begin(layout::kPanels), std::end(layout::kPanels), inside))
+        << name << " lies outside every panel";
+    }
     // The mask veils the labels of the high band on purpose.
     if (!IsA<IBitmapControl>(control))
       occupied.emplace_back(name, drawn.Grown(1));
