@@ -1,5 +1,6 @@
 // The editor's two hooks: the graphics context for each opening of the editor, and its layout.
 #include "ECtrlTags.h"
+#include "EditorLayout.h"
 #include "IBSwitchControl.h"
 #include "IBitmapControl.h"
 #include "IGraphics.h"
@@ -9,6 +10,8 @@
 #include "IVRadioButtonControl.h"
 #include "Veltoran.h"
 #include "VeltoranConfig.h"
+
+namespace layout = veltoran::layout;
 
 using namespace iplug::igraphics;
 
@@ -42,31 +45,43 @@ constexpr IVStyle SelectorStyle(const IColor& frameColor, float labelSize)
 constexpr IVStyle kModeStyle = SelectorStyle(COLOR_GRAY, 30.f);
 constexpr IVStyle kRangeStyle = SelectorStyle(COLOR_TRANSPARENT, 24.f);
 
-ITextControl* Readout(const IRECT& bounds)
+IRECT Bounds(const layout::Rect& rect)
 {
-  return new ITextControl(bounds, "", kReadoutText, COLOR_TRANSPARENT, false);
+  return IRECT(float(rect.left), float(rect.top), float(rect.right), float(rect.bottom));
 }
 
-// A knob in one frame of its bitmap with its top-left corner at (x, y).
-IKnobControl* Knob(float x, float y, const IBitmap& bitmap, int paramIdx)
+ITextControl* Readout(const layout::Rect& rect)
 {
-  const IRECT frame = IRECT::MakeXYWH(x, y, float(bitmap.FW()), float(bitmap.FH()));
+  return new ITextControl(Bounds(rect), "", kReadoutText, COLOR_TRANSPARENT, false);
+}
+
+// A knob in one frame of its bitmap at the rectangle's top-left corner.
+IKnobControl* Knob(const layout::Rect& rect, const IBitmap& bitmap, int paramIdx)
+{
+  const IRECT frame = IRECT::MakeXYWH(float(rect.left), float(rect.top), float(bitmap.FW()),
+                                      float(bitmap.FH()));
   return new IKnobControl(frame, bitmap, paramIdx, kValueText);
 }
 
-// The four advance sliders run 212 units to the right of x = 166.
-ISliderControl* AdvanceSlider(float y, const IBitmap& handle, const IBitmap& track, int paramIdx)
+// The four advance sliders take the pointer along 212 units from their left edge.
+ISliderControl* AdvanceSlider(const layout::Rect& rect, const IBitmap& handle,
+                              const IBitmap& track, int paramIdx)
 {
-  return new ISliderControl(166.f, y, 212.f, handle, track, paramIdx, kHorizontal, 1.0,
-                            kValueText);
+  return new ISliderControl(float(rect.left), float(rect.top), 212.f, handle, track, paramIdx,
+                            kHorizontal, 1.0, kValueText);
 }
 
-IVRadioButtonControl* Selector(const IRECT& bounds, int paramIdx,
+IVRadioButtonControl* Selector(const layout::Rect& rect, int paramIdx,
                                const std::initializer_list<const char*>& options,
                                const IVStyle& style, EDirection direction, float buttonSize)
 {
-  return new IVRadioButtonControl(bounds, paramIdx, options, "", style, EVShape::Rectangle,
+  return new IVRadioButtonControl(Bounds(rect), paramIdx, options, "", style, EVShape::Rectangle,
                                   direction, buttonSize);
+}
+
+IBSwitchControl* Switch(const layout::Rect& rect, const IBitmap& bitmap, int paramIdx)
+{
+  return new IBSwitchControl(float(rect.left), float(rect.top), bitmap, paramIdx);
 }
 
 } // namespace
@@ -77,8 +92,9 @@ IGraphics* Veltoran::MakeEditorGraphics()
                       kEditorFPS, 1.f);
 }
 
-// The controls in attach order, later ones drawn over earlier ones; each image is loaded right
-// before the first control that uses it.
+// The controls in attach order, later ones drawn over earlier ones, at the rectangles of the
+// layout that the background is drawn around (EditorLayout.h); each image is loaded right before
+// the first control that uses it.
 //
 // A resource that is missing leaves an empty bitmap, whose frame size is 0 and which draws
 // nothing. The layout then stops before it marks itself done: the framework names the file and
@@ -90,46 +106,49 @@ void Veltoran::LayoutEditor(IGraphics* pGraphics)
 
   g.AttachBackground("Background.png");
   g.LoadFont(kFont, "Poppins-Medium.ttf");
-  g.AttachCornerResizer(EUIResizerMode::Scale, false, COLOR_GRAY, COLOR_GRAY, COLOR_GRAY, 17.f);
+  g.AttachCornerResizer(EUIResizerMode::Scale, false, COLOR_GRAY, COLOR_GRAY, COLOR_GRAY,
+                        float(layout::kCornerHandleSize));
 
-  g.AttachControl(Readout(IRECT(228, 54, 316, 69)), kCtrlTagHighDistance);
-  g.AttachControl(Readout(IRECT(228, 164, 316, 179)), kCtrlTagLowDistance);
+  g.AttachControl(Readout(layout::kHighReadout), kCtrlTagHighDistance);
+  g.AttachControl(Readout(layout::kLowReadout), kCtrlTagLowDistance);
   const IBitmap knob = load("Knob.png", 100);
-  g.AttachControl(Knob(32, 38, knob, kFreq));
+  g.AttachControl(Knob(layout::kFreqKnob, knob, kFreq));
   const IBitmap trimKnob = load("TrimKnob.png", 101);
-  g.AttachControl(Knob(331, 264, trimKnob, kIOTrim));
+  g.AttachControl(Knob(layout::kIOTrimKnob, trimKnob, kIOTrim));
   const IBitmap sliderHandle = load("Slider.png", 1);
   const IBitmap sliderTrack = load("SliderBkg.png", 1);
-  g.AttachControl(AdvanceSlider(22, sliderHandle, sliderTrack, kAheadHigh15));
-  g.AttachControl(AdvanceSlider(22, sliderHandle, sliderTrack, kAheadHigh50));
-  g.AttachControl(AdvanceSlider(132, sliderHandle, sliderTrack, kAheadLow15));
-  g.AttachControl(AdvanceSlider(132, sliderHandle, sliderTrack, kAheadLow50));
+  g.AttachControl(AdvanceSlider(layout::kHighSlider, sliderHandle, sliderTrack, kAheadHigh15));
+  g.AttachControl(AdvanceSlider(layout::kHighSlider, sliderHandle, sliderTrack, kAheadHigh50));
+  g.AttachControl(AdvanceSlider(layout::kLowSlider, sliderHandle, sliderTrack, kAheadLow15));
+  g.AttachControl(AdvanceSlider(layout::kLowSlider, sliderHandle, sliderTrack, kAheadLow50));
   const IBitmap smallKnob = load("smallKnob1.png", 101);
-  g.AttachControl(Knob(320, 175, smallKnob, kLowTrim));
-  g.AttachControl(Knob(320, 65, smallKnob, kHighTrim));
+  g.AttachControl(Knob(layout::kLowTrimKnob, smallKnob, kLowTrim));
+  g.AttachControl(Knob(layout::kHighTrimKnob, smallKnob, kHighTrim));
   const IBitmap mixKnob = load("MixKnob.png", 100);
-  g.AttachControl(Knob(264, 264, mixKnob, kDry));
+  g.AttachControl(Knob(layout::kDryKnob, mixKnob, kDry));
   GetParam(kDry)->SetDisplayText(-60., "-INF");
-  g.AttachControl(Knob(197, 264, mixKnob, kWet));
+  g.AttachControl(Knob(layout::kWetKnob, mixKnob, kWet));
   GetParam(kWet)->SetDisplayText(-60., "-INF");
-  g.AttachControl(Selector(IRECT(88, 234, 440, 254), kMode,
-                           {"Norm", "Mid", "Side", "Left", "Right"}, kModeStyle, kHorizontal, 20));
-  g.AttachControl(Selector(IRECT(156, 68, 220, 94), kHighsRange, {"15mS", "50mS"}, kRangeStyle,
+  g.AttachControl(Selector(layout::kModeSelector, kMode, {"Norm", "Mid", "Side", "Left", "Right"},
+                           kModeStyle, kHorizontal, 20));
+  g.AttachControl(Selector(layout::kHighRange, kHighsRange, {"15mS", "50mS"}, kRangeStyle,
                            kVertical, 12));
-  g.AttachControl(Selector(IRECT(156, 178, 220, 204), kLowsRange, {"15mS", "50mS"}, kRangeStyle,
+  g.AttachControl(Selector(layout::kLowRange, kLowsRange, {"15mS", "50mS"}, kRangeStyle,
                            kVertical, 12));
   const IBitmap bypassButton = load("BypassBtn.png", 2);
-  g.AttachControl(new IBSwitchControl(408, 271, bypassButton, kBypass));
+  g.AttachControl(Switch(layout::kBypassSwitch, bypassButton, kBypass));
   const IBitmap smallButton = load("SmallBtn.png", 2);
-  g.AttachControl(new IBSwitchControl(402, 184, smallButton, kSoloL));
-  g.AttachControl(new IBSwitchControl(402, 74, smallButton, kSoloH));
+  g.AttachControl(Switch(layout::kLowSolo, smallButton, kSoloL));
+  g.AttachControl(Switch(layout::kHighSolo, smallButton, kSoloH));
   const IBitmap button = load("Btn.png", 2);
-  g.AttachControl(new IBSwitchControl(50, 156, button, kSplitBand));
+  g.AttachControl(Switch(layout::kSplitSwitch, button, kSplitBand));
   const IBitmap polarityButton = load("PolBtn.png", 2);
-  g.AttachControl(new IBSwitchControl(263, 184, polarityButton, kPolL));
-  g.AttachControl(new IBSwitchControl(263, 74, polarityButton, kPolH));
+  g.AttachControl(Switch(layout::kLowPol, polarityButton, kPolL));
+  g.AttachControl(Switch(layout::kHighPol, polarityButton, kPolH));
   const IBitmap mask = load("Mask.png", 1);
-  g.AttachControl(new IBitmapControl(118, 7, mask, kNoParameter, EBlend::Default), kCtrlTagMask);
+  g.AttachControl(new IBitmapControl(float(layout::kMask.left), float(layout::kMask.top), mask,
+                                     kNoParameter, EBlend::Default),
+                  kCtrlTagMask);
 
   if (*g.GetMissingResource())
     return;

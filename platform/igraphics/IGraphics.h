@@ -48,6 +48,10 @@ class IValueEntryControl;
 //   pGraphics->AttachBackground("Background.png");
 //   pGraphics->AttachControl(new IBSwitchControl(50, 156, pGraphics->LoadBitmap("Btn.png", 2), 7));
 //
+// Three files implement it, one per concern: the control tree with the window, frames and input
+// (IGraphics.cpp), resource lookup (IGraphicsResources.cpp) and the drawing primitives
+// (IGraphicsDrawing.cpp).
+//
 // User-interface thread only.
 class IGraphics : public IEditorView
 {

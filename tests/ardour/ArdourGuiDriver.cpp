@@ -8,6 +8,12 @@
 //   ardour-gui-driver drag TITLE X Y DY
 //       Drags with the left button in the editor from (X, Y), pixels of the editor, DY pixels
 //       down (up when negative).
+//   ardour-gui-driver wheel TITLE X Y NOTCHES
+//       Turns the wheel over (X, Y) of the editor by NOTCHES, up when positive.
+//   ardour-gui-driver right-click TITLE X Y SECONDS
+//       Right-clicks on (X, Y) of the editor and waits for a menu of the host (a new top-level
+//       window that no window manager handles): says whether one showed within SECONDS, and
+//       closes it with Escape when it did.
 //   ardour-gui-driver control-key TITLE KEY
 //       Gives the window TITLE the keyboard and types Control and the letter KEY.
 //   ardour-gui-driver close TITLE SECONDS
@@ -25,9 +31,11 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Pictures.h"
@@ -100,6 +108,21 @@ public:
         return inner;
     }
     return std::nullopt;
+  }
+
+  // The top-level windows shown that no window manager handles: menus and tooltips.
+  std::set<xcb_window_t> ShownPopups() const
+  {
+    std::set<xcb_window_t> popups;
+    for (const xcb_window_t window : Children(mRoot))
+    {
+      const XcbReply attributes(xcb_get_window_attributes_reply(
+        mConnection, xcb_get_window_attributes(mConnection, window), nullptr));
+      if (attributes && attributes->override_redirect &&
+          attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+        popups.insert(window);
+    }
+    return popups;
   }
 
   bool IsViewable(xcb_window_t window) const
@@ -280,13 +303,22 @@ void WaitEditor(const std::string& title, const std::string& reference, double s
   std::printf("the editor is shown as %s\n", reference.c_str());
 }
 
+// Moves the pointer over (x, y) of the editor in the window title and gives the host time to
+// see it arrive; returns the editor's top-left corner on the screen.
+std::pair<int, int> PointAtEditor(const Display& display, X11Driver& driver,
+                                  const std::string& title, int x, int y)
+{
+  const std::pair<int, int> corner = display.RootPosition(Editor(display, title));
+  driver.MoveTo(corner.first + x, corner.second + y);
+  Pause(100);
+  return corner;
+}
+
 void Drag(const std::string& title, int x, int y, int dy)
 {
   const Display display;
-  const auto [left, top] = display.RootPosition(Editor(display, title));
   X11Driver driver;
-  driver.MoveTo(left + x, top + y);
-  Pause(100);
+  const auto [left, top] = PointAtEditor(display, driver, title, x, y);
   driver.Press(1);
   Pause(100);
   // In steps, with time for the host's run loop to hand each to the editor.
@@ -298,6 +330,55 @@ void Drag(const std::string& title, int x, int y, int dy)
   }
   driver.Release(1);
   Pause(100);
+}
+
+void Wheel(const std::string& title, int x, int y, int notches)
+{
+  const Display display;
+  X11Driver driver;
+  PointAtEditor(display, driver, title, x, y);
+  const int button = notches > 0 ? 4 : 5;
+  for (int i = 0; i < std::abs(notches); ++i)
+  {
+    driver.Press(button);
+    driver.Release(button);
+    Pause(50);
+  }
+  Pause(100);
+}
+
+void RightClick(const std::string& title, int x, int y, double seconds)
+{
+  const Display display;
+  const std::set<xcb_window_t> before = display.ShownPopups();
+  X11Driver driver;
+  PointAtEditor(display, driver, title, x, y);
+  driver.Press(3);
+  Pause(50);
+  driver.Release(3);
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  std::optional<xcb_window_t> menu;
+  for (; !menu && Clock::now() < deadline; Pause(100))
+  {
+    for (const xcb_window_t window : display.ShownPopups())
+    {
+      if (!before.count(window))
+        menu = window;
+    }
+  }
+  if (!menu)
+  {
+    std::printf("the host showed no menu\n");
+    return;
+  }
+  driver.Key(0xff1b); // Escape
+  const auto closing = Clock::now() + std::chrono::duration<double>(seconds);
+  for (; display.IsViewable(*menu); Pause(100))
+  {
+    if (Clock::now() > closing)
+      throw StepFailed("the host's menu did not close on Escape");
+  }
+  std::printf("the host showed its menu, which Escape closed\n");
 }
 
 void ControlKey(const std::string& title, char key)
@@ -326,6 +407,8 @@ int Usage()
 {
   std::fprintf(stderr, "usage: ardour-gui-driver wait-editor TITLE REFERENCE.png SECONDS OUT.png\n"
                        "       ardour-gui-driver drag TITLE X Y DY\n"
+                       "       ardour-gui-driver wheel TITLE X Y NOTCHES\n"
+                       "       ardour-gui-driver right-click TITLE X Y SECONDS\n"
                        "       ardour-gui-driver control-key TITLE KEY\n"
                        "       ardour-gui-driver close TITLE SECONDS\n");
   return 2;
@@ -342,6 +425,10 @@ int main(int argc, char** argv)
       WaitEditor(args[1], args[2], std::stod(args[3]), args[4]);
     else if (args.size() == 5 && args[0] == "drag")
       Drag(args[1], std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]));
+    else if (args.size() == 5 && args[0] == "wheel")
+      Wheel(args[1], std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]));
+    else if (args.size() == 5 && args[0] == "right-click")
+      RightClick(args[1], std::stoi(args[2]), std::stoi(args[3]), std::stod(args[4]));
     else if (args.size() == 3 && args[0] == "control-key" && args[2].size() == 1)
       ControlKey(args[1], args[2][0]);
     else if (args.size() == 3 && args[0] == "close")

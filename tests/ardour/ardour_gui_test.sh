@@ -4,11 +4,16 @@
 # Ardour with the dummy audio backend and a private home.
 #   1. Ardour shows the editor in its plug-in window, drawn as veltoran-snapshot draws a fresh
 #      instance;
-#   2. a drag on the I/O knob reaches Ardour: the session saved with Control-S holds the new
-#      value;
+#   2. a drag on the I/O knob and the wheel over the low trim knob reach Ardour: the session
+#      saved with Control-S holds both new values. A right click on the Pol-L switch asks Ardour
+#      for its menu of the parameter and does not press the switch: Ardour 7 offers plug-ins no
+#      such menu, so nothing shows (a later Ardour's menu would be closed with Escape), and the
+#      saved session holds Pol-L unchanged;
 #   3. the window closes as a window manager closes it, and Ardour quits cleanly with Control-Q;
 #   4. a second Ardour reopens the saved session with the window, and the editor shows the
-#      restored value; Ardour quits cleanly again.
+#      restored values; Ardour quits cleanly again.
+# What the values are and how X11 delivers the pointer is tested below this layer (the
+# headless editor and the window tests); here the host is the real one.
 # usage: ardour_gui_test.sh BUNDLE DRIVER SNAPSHOT
 set -euo pipefail
 
@@ -60,7 +65,7 @@ XML
 touch "$home/config/ardour7/.a7"
 
 "$snapshot" "$work/fresh.png" >/dev/null
-"$snapshot" "$work/trimmed.png" --param IOTrim=1.8 >/dev/null
+"$snapshot" "$work/trimmed.png" --param IOTrim=1.8 --param LowTrim=0.3 >/dev/null
 
 editor="Noise: Veltoran"
 main="veltoran - Ardour"
@@ -117,15 +122,21 @@ start_ardour first
   fail "Ardour did not show Veltoran's editor"
 # The I/O knob at (356, 283): 30 pixels up turn it from 0 to 1.8 dB.
 "$driver" drag "$editor" 356 283 -30 || fail "the drag did not happen"
+# The low trim knob at (341, 190): five notches up turn it from 0 to 0.3 dB.
+"$driver" wheel "$editor" 341 190 5 || fail "the wheel did not turn"
+# The Pol-L switch at (271, 192).
+"$driver" right-click "$editor" 271 192 2 || fail "the right click went wrong"
 "$driver" control-key "$main" s || fail "Control-S did not reach Ardour"
 saved_value IOTrim 1.8
+saved_value LowTrim 0.3
+saved_value Pol-L 0
 "$driver" close "$editor" 10 || fail "the plug-in window did not close"
 kill -0 "$ardour_pid" 2>/dev/null || fail "Ardour ended when the plug-in window closed"
 quit_ardour
-echo "first Ardour: editor shown, drag saved, window closed, quit"
+echo "first Ardour: editor shown, drag and wheel saved, right click pressed nothing, window closed, quit"
 
 start_ardour second
 "$driver" wait-editor "$editor" "$work/trimmed.png" 60 "$work/second.png" ||
-  fail "the reopened editor does not show the restored value"
+  fail "the reopened editor does not show the restored values"
 quit_ardour
-echo "PASS: Ardour's GUI showed Veltoran's editor, took a drag on it and reopened it"
+echo "PASS: Ardour's GUI showed Veltoran's editor, took a drag, the wheel and a right click on it and reopened it"

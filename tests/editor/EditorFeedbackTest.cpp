@@ -215,6 +215,26 @@ TEST_F(MonoEditorTest, AMonoBlockLocksTheModeControl)
   EXPECT_TRUE(mHost.Edits(kMode).empty());
 }
 
+// The track made stereo again: the tick after the first stereo block unlocks the Mode control,
+// which then takes a click and keeps what was chosen.
+TEST_F(MonoEditorTest, TheModeControlIsUsableAgainOnceTheTrackIsStereo)
+{
+  ASSERT_TRUE(mHost.OpenEditor());
+  mHost.ProcessBlock();
+  mHost.IdleTick();
+  ASSERT_TRUE(mHost.ControlsOf(kMode).front()->IsDisabled());
+
+  mHost.SetChannels(2);
+  mHost.ProcessBlock();
+  mHost.IdleTick();
+  EXPECT_FALSE(mHost.ControlsOf(kMode).front()->IsDisabled());
+  mHost.Click(335.f, 244.f);
+  mHost.ProcessBlock();
+  mHost.IdleTick();
+  EXPECT_EQ(mHost.Value(kMode), 3.) << "Left Only, from its button";
+  EXPECT_EQ(SelectedMode(mHost), 3);
+}
+
 // "Haas10L" recalled on a mono track with the editor open: within one tick Mode is Normal, the
 // host has been told once, the selector shows "Norm", the readouts come from the preset, and
 // later ticks send nothing.

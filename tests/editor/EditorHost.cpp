@@ -18,20 +18,8 @@ std::string BundleResources() { return VELTORAN_BUNDLE_RESOURCES; }
 
 EditorHost::EditorHost(int channels)
   : mPlug(static_cast<Veltoran*>(iplug::MakePlug(iplug::InstanceInfo{})))
-  , mChannels(channels)
-  , mInput(static_cast<size_t>(channels), std::vector<float>(kBlockFrames))
-  , mOutput(mInput)
 {
-  std::mt19937 generator(3);
-  std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
-  for (auto& channel : mInput)
-  {
-    for (float& sample : channel)
-      sample = noise(generator);
-    mInputPointers.push_back(channel.data());
-  }
-  for (auto& channel : mOutput)
-    mOutputPointers.push_back(channel.data());
+  MakeBuffers(channels);
 
   // Every context the plug-in makes looks for its resources in the folder of the opening.
   auto makeGraphics = mPlug->mMakeGraphicsFunc;
@@ -43,15 +31,47 @@ EditorHost::EditorHost(int channels)
   };
 
   IComponent* pComponent = mPlug;
-  IAudioProcessor* pProcessor = mPlug;
   EXPECT_EQ(pComponent->initialize(&mHostApplication), kResultOk);
   static_cast<IEditController*>(mPlug)->setComponentHandler(&mHandler);
-  SpeakerArrangement arrangement = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
+  StartProcessing();
+}
+
+void EditorHost::MakeBuffers(int channels)
+{
+  mChannels = channels;
+  mInput.assign(static_cast<size_t>(channels), std::vector<float>(kBlockFrames));
+  mOutput = mInput;
+  mInputPointers.clear();
+  mOutputPointers.clear();
+  std::mt19937 generator(3);
+  std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+  for (auto& channel : mInput)
+  {
+    for (float& sample : channel)
+      sample = noise(generator);
+    mInputPointers.push_back(channel.data());
+  }
+  for (auto& channel : mOutput)
+    mOutputPointers.push_back(channel.data());
+}
+
+void EditorHost::StartProcessing()
+{
+  IAudioProcessor* pProcessor = mPlug;
+  SpeakerArrangement arrangement = mChannels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
   EXPECT_EQ(pProcessor->setBusArrangements(&arrangement, 1, &arrangement, 1), kResultTrue);
   ProcessSetup setup{kRealtime, kSample32, kBlockFrames, 48000.0};
   EXPECT_EQ(pProcessor->setupProcessing(setup), kResultOk);
-  EXPECT_EQ(pComponent->setActive(true), kResultOk);
+  EXPECT_EQ(static_cast<IComponent*>(mPlug)->setActive(true), kResultOk);
   EXPECT_EQ(pProcessor->setProcessing(true), kResultOk);
+}
+
+void EditorHost::SetChannels(int channels)
+{
+  EXPECT_EQ(static_cast<IAudioProcessor*>(mPlug)->setProcessing(false), kResultOk);
+  EXPECT_EQ(static_cast<IComponent*>(mPlug)->setActive(false), kResultOk);
+  MakeBuffers(channels);
+  StartProcessing();
 }
 
 EditorHost::~EditorHost()

@@ -61,6 +61,9 @@ public:
   // Host automation of a plain value: the controller hears of it (setParamNormalized) and the
   // value comes with the next block, as hosts send it.
   void Automate(int paramIdx, double plain);
+  // The track becomes mono or stereo: processing stops, the buses are arranged for the channel
+  // count, and processing starts again, as a host does when the user changes the track.
+  void SetChannels(int channels);
   // A program of the host's program list, chosen with the next block.
   void ChoosePreset(int presetIdx);
   // One block of noise through process(), with what was queued for it.
@@ -89,11 +92,16 @@ public:
   std::string Readout(int tag);
 
 private:
+  // Noise in, room for the output, for the channel count.
+  void MakeBuffers(int channels);
+  // Buses for the channel count, set up at 48 kHz, active and processing.
+  void StartProcessing();
+
   vst3host::RunLoop mRunLoop;
   vst3host::HostApplication mHostApplication{"Veltoran editor tests", &mRunLoop};
   vst3host::ComponentHandler mHandler;
   Veltoran* mPlug;
-  int mChannels;
+  int mChannels = 0;
   std::string mResources;
   int mContextsMade = 0;
 

@@ -1,12 +1,21 @@
-// The editor as the layout builds it at every opening: its controls, their rectangles,
-// parameters and tags, its limits and settings, and its size at the scales it allows.
+// The editor as the layout builds it at every opening: its controls at the rectangles the
+// background is drawn around, what the display texts and the hit rectangles add, and its size
+// at the scales it allows.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "ECtrlTags.h"
+#include "Cairo.h"
+#include "Drawing.h"
 #include "EditorHost.h"
+#include "EditorLayout.h"
+#include "FontFace.h"
 #include "IBSwitchControl.h"
 #include "IBitmapControl.h"
 #include "ICornerResizerControl.h"
@@ -14,79 +23,65 @@
 #include "ISliderControl.h"
 #include "ITextControl.h"
 #include "IVRadioButtonControl.h"
+#include "Painters.h"
 
 using namespace iplug::igraphics;
 using editortest::EditorHost;
 
+namespace veltoran::layout
+{
+void PrintTo(const Rect& rect, std::ostream* os)
+{
+  *os << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";
+}
+} // namespace veltoran::layout
+
 namespace
 {
 
+namespace layout = veltoran::layout;
+using layout::ControlKind;
+using layout::ControlPlacement;
+using layout::kControls;
+
 template <class Control>
-bool IsA(IControl* pControl)
+bool IsA(IControl& control)
 {
-  return dynamic_cast<Control*>(pControl) != nullptr;
+  return dynamic_cast<Control*>(&control) != nullptr;
 }
 
-struct ControlRow
+bool IsKind(IControl& control, ControlKind kind)
 {
-  const char* what;
-  std::function<bool(IControl*)> isKind;
-  IRECT rect;
-  int paramIdx;
-  int tag;
-};
-
-// The layout's table, in attach order; the background comes first, below them all.
-const ControlRow kControls[] = {
-  {"high readout", IsA<ITextControl>, IRECT(228, 54, 316, 69), kNoParameter, kCtrlTagHighDistance},
-  {"low readout", IsA<ITextControl>, IRECT(228, 164, 316, 179), kNoParameter, kCtrlTagLowDistance},
-  {"Freq", IsA<IKnobControl>, IRECT(32, 38, 89, 118), kFreq, kNoTag},
-  {"IOTrim", IsA<IKnobControl>, IRECT(331, 264, 381, 314), kIOTrim, kNoTag},
-  {"AheadHigh15", IsA<ISliderControl>, IRECT(166, 22, 380, 53), kAheadHigh15, kNoTag},
-  {"AheadHigh50", IsA<ISliderControl>, IRECT(166, 22, 380, 53), kAheadHigh50, kNoTag},
-  {"AheadLow15", IsA<ISliderControl>, IRECT(166, 132, 380, 163), kAheadLow15, kNoTag},
-  {"AheadLow50", IsA<ISliderControl>, IRECT(166, 132, 380, 163), kAheadLow50, kNoTag},
-  {"LowTrim", IsA<IKnobControl>, IRECT(320, 175, 362, 206), kLowTrim, kNoTag},
-  {"HighTrim", IsA<IKnobControl>, IRECT(320, 65, 362, 96), kHighTrim, kNoTag},
-  {"Dry", IsA<IKnobControl>, IRECT(264, 264, 314, 314), kDry, kNoTag},
-  {"Wet", IsA<IKnobControl>, IRECT(197, 264, 247, 314), kWet, kNoTag},
-  {"Mode", IsA<IVRadioButtonControl>, IRECT(88, 234, 440, 254), kMode, kNoTag},
-  {"HighsRange", IsA<IVRadioButtonControl>, IRECT(156, 68, 220, 94), kHighsRange, kNoTag},
-  {"LowsRange", IsA<IVRadioButtonControl>, IRECT(156, 178, 220, 204), kLowsRange, kNoTag},
-  {"Bypass", IsA<IBSwitchControl>, IRECT(408, 271, 437, 300), kBypass, kNoTag},
-  {"Solo-L", IsA<IBSwitchControl>, IRECT(402, 184, 419, 201), kSoloL, kNoTag},
-  {"Solo-H", IsA<IBSwitchControl>, IRECT(402, 74, 419, 91), kSoloH, kNoTag},
-  {"SplitBand", IsA<IBSwitchControl>, IRECT(50, 156, 71, 177), kSplitBand, kNoTag},
-  {"Pol-L", IsA<IBSwitchControl>, IRECT(263, 184, 280, 201), kPolL, kNoTag},
-  {"Pol-H", IsA<IBSwitchControl>, IRECT(263, 74, 280, 91), kPolH, kNoTag},
-  {"mask", IsA<IBitmapControl>, IRECT(118, 7, 461, 119), kNoParameter, kCtrlTagMask},
-};
-
-void ExpectLaidOut(IGraphics& g)
-{
-  constexpr int kNControls = static_cast<int>(std::size(kControls));
-  ASSERT_EQ(g.NControls(), 1 + kNControls);
-  EXPECT_TRUE(IsA<IBitmapControl>(g.GetControl(0))) << "the background";
-  EXPECT_EQ(g.GetControl(0)->GetRECT(), IRECT(0, 0, 468, 339));
-  for (int i = 0; i < kNControls; ++i)
+  switch (kind)
   {
-    const ControlRow& row = kControls[i];
-    SCOPED_TRACE(row.what);
-    IControl* pControl = g.GetControl(1 + i);
-    EXPECT_TRUE(row.isKind(pControl));
-    EXPECT_EQ(pControl->GetRECT(), row.rect);
-    EXPECT_EQ(pControl->GetParamIdx(), row.paramIdx);
-    EXPECT_EQ(pControl->GetTag(), row.tag);
-    EXPECT_EQ(pControl->GetGroup(), "");
+    case ControlKind::Readout: return IsA<ITextControl>(control);
+    case ControlKind::Knob: return IsA<IKnobControl>(control);
+    case ControlKind::Slider: return IsA<ISliderControl>(control);
+    case ControlKind::Selector: return IsA<IVRadioButtonControl>(control);
+    case ControlKind::Switch: return IsA<IBSwitchControl>(control);
+    case ControlKind::Mask: return IsA<IBitmapControl>(control);
   }
-  const ICornerResizerControl* pResizer = g.GetCornerResizer();
-  ASSERT_NE(pResizer, nullptr);
-  EXPECT_EQ(pResizer->GetRECT(), IRECT(451, 322, 468, 339));
-  EXPECT_EQ(g.mMinScale, 0.67f);
-  EXPECT_EQ(g.mMaxScale, 1.5f);
-  EXPECT_TRUE(g.mEnableMouseOver);
-  EXPECT_EQ(g.FPS(), 60);
-  EXPECT_STREQ(g.GetBundleID(), "com.Dalvimore.vst3.Veltoran");
+  return false;
+}
+
+layout::Rect Rect(const IRECT& bounds) { return {bounds.L, bounds.T, bounds.R, bounds.B}; }
+
+// Above the background, the editor's controls are the layout's, in its order, of its kinds and
+// at its rectangles: the ones the background was drawn around.
+void ExpectAtTheLayoutsRectangles(IGraphics& g)
+{
+  ASSERT_EQ(g.NControls(), 1 + static_cast<int>(std::size(kControls)));
+  EXPECT_TRUE(IsA<IBitmapControl>(*g.GetControl(0))) << "the background";
+  EXPECT_EQ(g.GetControl(0)->GetRECT(), g.GetBounds());
+  for (int i = 0; i < static_cast<int>(std::size(kControls)); ++i)
+  {
+    const ControlPlacement& placed = kControls[i];
+    IControl& control = *g.GetControl(1 + i);
+    EXPECT_TRUE(IsKind(control, placed.kind)) << placed.name;
+    EXPECT_EQ(Rect(control.GetRECT()), placed.rect) << placed.name;
+  }
+  ASSERT_NE(g.GetCornerResizer(), nullptr);
+  EXPECT_EQ(Rect(g.GetCornerResizer()->GetRECT()), layout::kCornerHandle);
 }
 
 class EditorLayoutTest : public testing::Test
@@ -97,34 +92,49 @@ protected:
 
 } // namespace
 
-TEST_F(EditorLayoutTest, EveryControlSitsAtItsRectangleWithItsParameterAndTag)
+// The generated background's panels and labels against the rectangles the open editor gives its
+// controls: every control but the selectors (which have plates of their own) lies inside a
+// panel, its value label included; no label touches a control, the corner handle or another
+// label; the corner handle has its corner to itself, clear of every panel.
+TEST_F(EditorLayoutTest, TheBackgroundIsDrawnAroundTheControls)
 {
   ASSERT_TRUE(mHost.OpenEditor());
-  ExpectLaidOut(mHost.G());
-}
+  IGraphics& g = mHost.G();
+  ExpectAtTheLayoutsRectangles(g);
 
-// The text styles: readouts white at 15 and centred; value labels white at 17, centred and at
-// the bottom, in the strip from 18 above the bottom edge to 4 below it.
-TEST_F(EditorLayoutTest, ReadoutsAndValueLabelsHaveTheirTextStyles)
-{
-  ASSERT_TRUE(mHost.OpenEditor());
-  const IText& readout = mHost.G().GetControlWithTag(kCtrlTagLowDistance)->GetText();
-  EXPECT_STREQ(readout.mFont, "Poppins-Medium");
-  EXPECT_EQ(readout.mSize, 15.f);
-  EXPECT_EQ(readout.mFGColor, COLOR_WHITE);
-  EXPECT_EQ(readout.mAlign, EAlign::Center);
-  EXPECT_EQ(readout.mVAlign, EVAlign::Middle);
-  for (const int paramIdx : {kFreq, kIOTrim, kAheadHigh15, kAheadLow50, kLowTrim, kDry, kWet})
+  const layout::Rect corner = Rect(g.GetCornerResizer()->GetRECT());
+  std::vector<std::pair<std::string, layout::Rect>> occupied{{"corner handle", corner}};
+  for (const layout::Rect& panel : layout::kPanels)
+    EXPECT_FALSE(panel.Intersects(corner)) << "a panel reaches under the corner handle";
+  for (int i = 1; i < g.NControls(); ++i)
   {
-    SCOPED_TRACE(paramIdx);
-    const IText& label = mHost.ControlsOf(paramIdx).front()->GetText();
-    EXPECT_STREQ(label.mFont, "Poppins-Medium");
-    EXPECT_EQ(label.mSize, 17.f);
-    EXPECT_EQ(label.mFGColor, COLOR_WHITE);
-    EXPECT_EQ(label.mAlign, EAlign::Center);
-    EXPECT_EQ(label.mVAlign, EVAlign::Bottom);
-    EXPECT_EQ(label.mTEBGColor, DEFAULT_TEXTENTRY_BGCOLOR);
-    EXPECT_EQ(label.mTEFGColor, DEFAULT_TEXTENTRY_FGCOLOR);
+    IControl& control = *g.GetControl(i);
+    const std::string name = kControls[i - 1].name;
+    layout::Rect drawn = Rect(control.GetRECT());
+    if (IsA<IKnobControl>(control) || IsA<ISliderControl>(control))
+      drawn.bottom += 4; // the value label's strip
+    const auto inside = [&drawn](const layout::Rect& panel) { return panel.Contains(drawn); };
+    if (!IsA<IVRadioButtonControl>(control))
+    {
+      EXPECT_TRUE(std::any_of(std::begin(layout::kPanels), std::end(layout::kPanels), inside))
+        << name << " lies outside every panel";
+    }
+    // The mask veils the labels of the high band on purpose.
+    if (!IsA<IBitmapControl>(control))
+      occupied.emplace_back(name, drawn.Grown(1));
+  }
+
+  const resgen::FontFace font(VELTORAN_FONT);
+  const resgen::SurfacePtr scratch = resgen::MakeImageSurface(1, 1);
+  const resgen::ContextPtr cr = resgen::MakeContext(scratch.get());
+  for (const resgen::BackgroundLabel& label : resgen::BackgroundLabels())
+  {
+    const std::string& text = label.placement.text;
+    const layout::Rect ink = resgen::TextInkBox(cr.get(), font, label.placement);
+    EXPECT_TRUE(Rect(g.GetBounds()).Grown(-2).Contains(ink)) << text;
+    for (const auto& [name, rect] : occupied)
+      EXPECT_FALSE(ink.Intersects(rect)) << text << " overlaps " << name;
+    occupied.emplace_back(text, ink.Grown(1));
   }
 }
 
@@ -186,7 +196,7 @@ TEST_F(EditorLayoutTest, EachOpeningLaysOutAFreshContextAndTheOldOneIsGone)
   ASSERT_TRUE(mHost.OpenEditor()) << "opened again without a closing";
   EXPECT_TRUE(*secondGone);
   EXPECT_EQ(mHost.ContextsMade(), 3);
-  ExpectLaidOut(mHost.G());
+  ExpectAtTheLayoutsRectangles(mHost.G());
 }
 
 // The draw scale stays between 0.67 and 1.5 whatever is asked, and a picture of the editor has

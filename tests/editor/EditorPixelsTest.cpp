@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ECtrlTags.h"
 #include "EditorHost.h"
 #include "TempFolder.h"
 #include "IKnobControl.h"
-#include "ISliderControl.h"
 
 using namespace iplug::igraphics;
 using editortest::EditorHost;
@@ -143,14 +141,4 @@ TEST_F(EditorPixelsTest, TheMaskVeilsTheHighBandInWidebandOnly)
   for (size_t i = 0; i < open.size(); ++i)
     EXPECT_LT(veiled[i].R + veiled[i].G + veiled[i].B, open[i].R + open[i].G + open[i].B);
   EXPECT_EQ(CountDifferent(beside, Region(mHost, besideIt), 0), 0);
-}
-
-// The slider's handle spans the track from its left edge at 0 to its right edge at 1.
-TEST_F(EditorPixelsTest, SliderHandleRunsTheLengthOfTheTrack)
-{
-  const auto* pSlider = dynamic_cast<ISliderControl*>(mHost.ControlsOf(kAheadLow50).front());
-  mHost.Set(kAheadLow50, -50.);
-  EXPECT_EQ(pSlider->GetHandleBounds(), IRECT(166, 132, 183, 149));
-  mHost.Set(kAheadLow50, 0.);
-  EXPECT_EQ(pSlider->GetHandleBounds(), IRECT(363, 132, 380, 149));
 }

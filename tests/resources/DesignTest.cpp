@@ -1,6 +1,6 @@
 // What the design must give the texts and states that the editor draws over its images:
 // readable label strips, light plates for the selectors' black texts, dark wells for the
-// white readouts, distinct frames, and background labels clear of every control.
+// white readouts and distinct frames.
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "Drawing.h"
-#include "FontFace.h"
 #include "ImageReader.h"
 #include "Painters.h"
 
 namespace
 {
 
-using resgen::ControlKind;
-using resgen::ControlPlacement;
-using resgen::Rect;
+using veltoran::layout::ControlKind;
+using veltoran::layout::ControlPlacement;
+using veltoran::layout::kControls;
+using veltoran::layout::Rect;
 using resourcetest::BundleImages;
 using resourcetest::Luminance;
 using resourcetest::PixelAt;
@@ -76,7 +75,7 @@ BundleImages ValueLabelStrip::sImages;
 TEST_P(ValueLabelStrip, StaysDarkUnderEveryKnobFrameAndSliderPosition)
 {
   const int scale = GetParam();
-  for (const ControlPlacement& control : resgen::Controls())
+  for (const ControlPlacement& control : kControls)
   {
     if (control.kind != ControlKind::Knob && control.kind != ControlKind::Slider)
       continue;
@@ -96,7 +95,7 @@ TEST_P(ValueLabelStrip, StaysDarkUnderEveryKnobFrameAndSliderPosition)
     }
     else
     {
-      const double travel = rect.Width() - resgen::layout::kSliderHandleSize;
+      const double travel = rect.Width() - resgen::design::kSliderHandleSize;
       for (double value : {0.0, 0.5, 1.0})
         check(sImages.ComposeOverBackground(rect, control.image, 0, scale,
                                             rect.left + value * travel),
@@ -129,7 +128,7 @@ TEST_P(Background, IsOpaqueEverywhere)
 // The framework writes the selectors' option texts in black.
 TEST_P(Background, SelectorsSitOnPlatesLightEnoughForBlackText)
 {
-  for (const ControlPlacement& control : resgen::Controls())
+  for (const ControlPlacement& control : kControls)
     if (control.kind == ControlKind::Selector)
     {
       const std::vector<double> values = Luminances(Image(), Inside(control.rect));
@@ -140,7 +139,7 @@ TEST_P(Background, SelectorsSitOnPlatesLightEnoughForBlackText)
 
 TEST_P(Background, ReadoutsSitInWellsDarkEnoughForWhiteText)
 {
-  for (const ControlPlacement& control : resgen::Controls())
+  for (const ControlPlacement& control : kControls)
     if (control.kind == ControlKind::Readout)
     {
       const std::vector<double> values = Luminances(Image(), Inside(control.rect));
@@ -236,36 +235,6 @@ TEST(Mask, IsATranslucentVeil)
         sum += alpha;
       }
     EXPECT_GT(sum / count, 0.5) << "scale " << scale;
-  }
-}
-
-// The background's texts measured with the font: inside the editor, clear of every control
-// (with a knob's or slider's value label, which reaches 4 units below it), of the corner
-// handle and of one another.
-TEST(BackgroundLabels, StayClearOfControlsAndOfEachOther)
-{
-  const resgen::FontFace font(VELTORAN_FONT);
-  const resgen::SurfacePtr scratch = resgen::MakeImageSurface(1, 1);
-  const resgen::ContextPtr cr = resgen::MakeContext(scratch.get());
-
-  std::vector<std::pair<std::string, Rect>> occupied;
-  for (const ControlPlacement& control : resgen::Controls())
-  {
-    Rect rect = control.rect;
-    if (control.kind == ControlKind::Knob || control.kind == ControlKind::Slider)
-      rect.bottom += 4;
-    occupied.emplace_back(control.name, rect.Grown(1));
-  }
-  occupied.emplace_back("corner handle", resgen::layout::kCornerResizer);
-
-  for (const resgen::BackgroundLabel& label : resgen::BackgroundLabels())
-  {
-    const std::string& text = label.placement.text;
-    const Rect ink = resgen::TextInkBox(cr.get(), font, label.placement);
-    EXPECT_TRUE(resgen::layout::kEditor.Grown(-2).Contains(ink)) << text;
-    for (const auto& [name, rect] : occupied)
-      EXPECT_FALSE(ink.Intersects(rect)) << text << " overlaps " << name;
-    occupied.emplace_back(text, ink.Grown(1));
   }
 }
 

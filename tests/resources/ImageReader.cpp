@@ -53,7 +53,7 @@ void BundleImages::DrawFrame(cairo_t* cr, const std::string& file, int frame, do
   cairo_restore(cr);
 }
 
-resgen::SurfacePtr BundleImages::ComposeOverBackground(const resgen::Rect& area,
+resgen::SurfacePtr BundleImages::ComposeOverBackground(const veltoran::layout::Rect& area,
                                                        const std::string& file, int frame,
                                                        int scale, double handleX)
 {

@@ -9,7 +9,7 @@
 
 #include "Cairo.h"
 #include "ImageTable.h"
-#include "Layout.h"
+#include "EditorLayout.h"
 
 namespace resourcetest
 {
@@ -34,7 +34,7 @@ public:
   // The background under `area` with one frame of `file` drawn at the area's top-left, as
   // the editor draws a knob or a slider's track; for a track, `handleX` (when not negative)
   // is the handle's left edge in layout units. The result covers `area`, in pixels.
-  resgen::SurfacePtr ComposeOverBackground(const resgen::Rect& area, const std::string& file,
+  resgen::SurfacePtr ComposeOverBackground(const veltoran::layout::Rect& area, const std::string& file,
                                            int frame, int scale, double handleX = -1);
 
 private:

@@ -1,6 +1,9 @@
 // Veltoran's own editor in a host's X11 window: the bundle that ships, opened through our host.
-// Its picture is the one veltoran-snapshot draws headless, at scales 1 and 1.5, and the host
-// sees edits, value entry, context menus and resize requests come from it.
+// Its picture is the one veltoran-snapshot draws headless, at scales 1 and 1.5, it opens and
+// closes cleanly while processing, and its corner handle asks the host for sizes within the
+// editor's limits. How X11 delivers drags, the wheel and right clicks is the window input
+// tests' (the test effect), what the values become the headless editor's, and a real host's
+// answer the Ardour GUI test's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,17 +14,10 @@
 #include "WindowFixture.h"
 
 using namespace Steinberg;
-using vst3host::HandlerCall;
 using vst3host::X11Image;
 
 namespace
 {
-
-// The Wet knob, its middle in layout units (50 x 50 at (197, 264)); it takes input whatever
-// the band mode, unlike Freq, which a fresh instance's wideband mode disables.
-constexpr float kWetX = 222.f;
-constexpr float kWetY = 289.f;
-constexpr Vst::ParamID kWet = 13;
 
 // The editor as veltoran-snapshot draws it at a scale, over black like a window shows it.
 X11Image Snapshot(double scale)
@@ -42,22 +38,21 @@ protected:
   {
     EXPECT_TRUE(mEditor.Open());
     mEditor.Settle();
-    Handler().ClearCalls();
   }
 
-  void PressAt(float x, float y, int button = 1)
+  void PressAt(float x, float y)
   {
     const std::array<int, 2> point = mEditor.RootPoint(x, y);
     mDriver.MoveTo(point[0], point[1]);
-    mDriver.Press(button);
+    mDriver.Press(1);
     mEditor.Settle(std::chrono::milliseconds(20));
   }
-  void ReleaseAt(float x, float y, int button = 1)
+  void ReleaseAt(float x, float y)
   {
     const std::array<int, 2> point = mEditor.RootPoint(x, y);
     mDriver.MoveTo(point[0], point[1]);
     mEditor.Settle(std::chrono::milliseconds(20));
-    mDriver.Release(button);
+    mDriver.Release(1);
     mEditor.Settle();
   }
 };
@@ -70,57 +65,6 @@ TEST_F(VeltoranEditor, ShowsTheHeadlessPictureAtScalesOneAndOneAndAHalf)
   ASSERT_EQ(mEditor.View()->onSize(&size), kResultTrue);
   mEditor.Settle();
   EXPECT_TRUE(PicturesMatch(mEditor.Parent().Capture(), Snapshot(1.5)));
-}
-
-TEST_F(VeltoranEditor, KnobDragValueEntryAndMenuReachTheHost)
-{
-  const double before = Plugin().GetNormalized(kWet);
-  PressAt(kWetX, kWetY);
-  ReleaseAt(kWetX, kWetY + 40.f);
-  const std::vector<HandlerCall> calls = Handler().GetCalls();
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls.front().kind, HandlerCall::kBeginEdit);
-  EXPECT_EQ(calls.front().id, kWet);
-  EXPECT_EQ(calls.back().kind, HandlerCall::kEndEdit);
-  // 40 pixels down over a knob 50 high at gearing 4.
-  EXPECT_NEAR(Plugin().GetNormalized(kWet), before - 0.2, 1e-6);
-
-  // A double click opens the value entry; the typed value is the parameter's. Its first press
-  // comes long enough after the drag's not to make a double click with that.
-  mEditor.Settle(std::chrono::milliseconds(500));
-  PressAt(kWetX, kWetY);
-  ReleaseAt(kWetX, kWetY);
-  PressAt(kWetX, kWetY);
-  ReleaseAt(kWetX, kWetY);
-  mDriver.Type("-6");
-  mDriver.Key(0xff0d);
-  mEditor.Settle();
-  EXPECT_NEAR(Plugin().NormalizedToPlain(kWet, Plugin().GetNormalized(kWet)), -6.0, 1e-6);
-
-  // A right press asks the host for its menu of the parameter.
-  Handler().OfferContextMenus(true);
-  Handler().ClearCalls();
-  PressAt(kWetX, kWetY, 3);
-  ReleaseAt(kWetX, kWetY, 3);
-  const std::vector<HandlerCall> menu = Handler().GetCalls();
-  ASSERT_EQ(menu.size(), 2u);
-  EXPECT_EQ(menu[0].kind, HandlerCall::kContextMenu);
-  EXPECT_EQ(menu[0].id, kWet);
-  EXPECT_EQ(menu[1].kind, HandlerCall::kMenuPopup);
-}
-
-TEST_F(VeltoranEditor, TheWheelTurnsAKnob)
-{
-  const double before = Plugin().GetNormalized(kWet);
-  const std::array<int, 2> point = mEditor.RootPoint(kWetX, kWetY);
-  mDriver.MoveTo(point[0], point[1]);
-  for (int notch = 0; notch < 5; ++notch)
-  {
-    mDriver.Press(5);
-    mDriver.Release(5);
-  }
-  mEditor.Settle();
-  EXPECT_NEAR(Plugin().GetNormalized(kWet), before - 0.05, 1e-6);
 }
 
 TEST_F(VeltoranEditor, FiftyOpeningsWhileProcessingLeaveNothingBehind)

@@ -99,11 +99,11 @@ const std::vector<BackgroundLabel>& BackgroundLabels()
     NameLabel("Split", kSplitSwitch, 188),
     HeadingLabel(kHighHeading),
     NameLabel("Pol", kHighPol, kHighBandLabelRow),
-    NameLabel("Trim", kHighTrim, kHighBandLabelRow),
+    NameLabel("Trim", kHighTrimKnob, kHighBandLabelRow),
     NameLabel("Solo", kHighSolo, kHighBandLabelRow),
     HeadingLabel(kLowHeading),
     NameLabel("Pol", kLowPol, kLowBandLabelRow),
-    NameLabel("Trim", kLowTrim, kLowBandLabelRow),
+    NameLabel("Trim", kLowTrimKnob, kLowBandLabelRow),
     NameLabel("Solo", kLowSolo, kLowBandLabelRow),
     {{"Mode", kLabelSize, kModeSelector.left - 10, kModeSelector.CentreY(), Align::Right},
      kLabelText},
@@ -123,7 +123,7 @@ void PaintBackground(const FrameContext& frame)
   SetVerticalGradient(cr, 0, frame.height, kBackdropTop, kBackdropBottom);
   cairo_fill(cr);
 
-  for (const Rect& panel : {kCrossoverPanel, kHighBand, kLowBand, kOutputPanel})
+  for (const Rect& panel : kPanels)
     PaintPanel(cr, panel);
   for (const Rect& readout : {kHighReadout, kLowReadout})
     PaintWell(cr, readout);

@@ -93,7 +93,8 @@ constexpr double kButtonRadius = 3.5;
 constexpr double kSymbolWidthToSize = 0.08;  // stroke width of a symbol over the frame width
 constexpr Colour kButtonSheen = Rgb(0xffffff, 0.08);
 
-// Slider: the groove the handle runs along, and the handle.
+// Slider: the groove the handle runs along, and the handle, a square of this size.
+constexpr double kSliderHandleSize = 17;
 constexpr double kGrooveWidth = 4;
 constexpr Colour kGroove = Rgb(0x0e1013);
 constexpr Colour kGrooveEdge = Rgb(0xffffff, 0.07);

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "Design.h"
+#include "EditorLayout.h"
 #include "FontFace.h"
-#include "Layout.h"
 
 // Small drawing steps shared by the painters, in layout units.
 
 namespace resgen
 {
+
+// The editor's layout, around whose rectangles the background is drawn.
+namespace layout = veltoran::layout;
+using layout::Rect;
 
 void SetColour(cairo_t* cr, design::Colour colour);
 // Makes a vertical gradient from `top` at y = y0 to `bottom` at y = y1 the source.

@@ -13,7 +13,7 @@ using namespace design;
 void PaintSliderTrack(const FrameContext& frame)
 {
   cairo_t* cr = frame.cr;
-  const double half = layout::kSliderHandleSize / 2;
+  const double half = kSliderHandleSize / 2;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_move_to(cr, half, half);
   cairo_line_to(cr, frame.width - half, half);

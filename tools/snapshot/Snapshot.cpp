@@ -1,7 +1,7 @@
 // veltoran-snapshot: draws the editor of a Veltoran instance made in this process into a PNG.
 //
 //   veltoran-snapshot OUT.png [--scale S] [--preset NAME] [--param NAME=VALUE]... [--mono]
-//                     [--resources DIR]
+//                     [--value-entry NAME] [--resources DIR]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +147,26 @@ void ProcessMonoBlock(Instance& instance)
     throw SnapshotError("the instance refuses to process a mono block");
 }
 
+// A double click in the middle of the parameter's visible control, as a user opens its value
+// entry.
+void OpenValueEntry(IGraphics& g, const std::string& name)
+{
+  IControl* pControl = nullptr;
+  g.ForAllControls([&](IControl& control) {
+    const iplug::IParam* pParam = control.GetParam();
+    if (pParam && name == pParam->GetName() && !control.IsHidden())
+      pControl = &control;
+  });
+  if (!pControl)
+    throw UsageError("no control of '" + name + "' is shown");
+  const IRECT bounds = pControl->GetTargetRECT();
+  const IMouseMod left(true);
+  g.OnMouseDblClick(bounds.MW(), bounds.MH(), left);
+  g.OnMouseUp(bounds.MW(), bounds.MH(), left);
+  if (!g.GetValueEntry())
+    throw UsageError("the control of " + name + " opens no value entry");
+}
+
 // The exit code: 0 when the picture is written, 1 when the editor did not open (the framework
 // has then written one line naming the resource it could not load).
 int Snapshot(const SnapshotOptions& options)
@@ -177,6 +197,8 @@ int Snapshot(const SnapshotOptions& options)
   HeadlessBackend& screen = *backend;
   g.AttachBackend(std::move(backend));
   plug.OnTimer();
+  if (options.valueEntry)
+    OpenValueEntry(g, *options.valueEntry);
   g.DrawDirty();
   if (!screen.WritePNG(options.outputPath))
     throw SnapshotError("cannot write '" + options.outputPath + "'");

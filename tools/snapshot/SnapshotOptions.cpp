@@ -22,6 +22,8 @@ options:
                       "Freq=1200 Hz") or one of its value texts ("Mode=Left Only")
   --mono              the instance processes a mono block before its editor opens,
                       as on a mono track
+  --value-entry NAME  the value entry of the parameter's control is open, as a
+                      double click on the control opens it
   --resources DIR     the folder of the editor's images and font (default: the
                       built bundle's Contents/Resources)
   -h, --help          print this help
@@ -74,6 +76,8 @@ SnapshotOptions ParseSnapshotOptions(const std::vector<std::string>& args,
       options.parameters.push_back(ParseSetting(value()));
     else if (arg == "--mono")
       options.mono = true;
+    else if (arg == "--value-entry")
+      options.valueEntry = value();
     else if (arg == "--resources")
       options.resources = value();
     else if (arg.size() > 1 && arg[0] == '-')

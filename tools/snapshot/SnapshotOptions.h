@@ -23,6 +23,8 @@ struct SnapshotOptions
   std::optional<std::string> preset;
   std::vector<ParameterSetting> parameters; // in command-line order, after the preset
   bool mono = false;
+  // The parameter whose control gets a double click before the frame, opening its value entry.
+  std::optional<std::string> valueEntry;
   std::string resources;
   bool help = false;
 };
