@@ -20,6 +20,7 @@
 #include "pluginterfaces/ivsthostapplication.h"
 #include "pluginterfaces/ivstparameterchanges.h"
 #include "pluginterfaces/ivstunits.h"
+#include "sdk/FUnknownObject.h"
 
 namespace iplug
 {
@@ -79,13 +80,13 @@ class RunLoopHandler;
 // Editor: createView("editor") gives an IPlugVST3View when the plug-in has an editor (a
 // graphics hook). The corner handle's resize requests and the host's context menu for a
 // parameter go through the view that is attached.
-class IPlugVST3 : public IPlugAPIBase,
-                  public IPlugProcessor,
-                  public Steinberg::Vst::IComponent,
-                  public Steinberg::Vst::IAudioProcessor,
-                  public Steinberg::Vst::IEditController,
-                  public Steinberg::Vst::IProcessContextRequirements,
-                  public Steinberg::Vst::IUnitInfo
+class IPlugVST3
+  : public IPlugAPIBase,
+    public IPlugProcessor,
+    public Steinberg::FUnknownObject<Steinberg::Vst::IComponent, Steinberg::Vst::IAudioProcessor,
+                                     Steinberg::Vst::IEditController,
+                                     Steinberg::Vst::IProcessContextRequirements,
+                                     Steinberg::Vst::IUnitInfo>
 {
 public:
   static constexpr Steinberg::Vst::ParamID kBypassParamId = 0x10000;
@@ -137,11 +138,6 @@ public:
   // other run loop does.
   void AttachViewRunLoop(Steinberg::Linux::IRunLoop* runLoop);
   void DetachViewRunLoop();
-
-  // FUnknown. The FUnknown and IPluginBase ids answer with the IComponent part.
-  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
-  Steinberg::uint32 addRef() override;
-  Steinberg::uint32 release() override;
 
   // IPluginBase, shared by component and controller. A second initialize while initialised
   // answers kResultOk and changes nothing; terminate may be called any number of times.
@@ -234,6 +230,8 @@ public:
 protected:
   // OnParamChangeUI now, or from inside process() at the next idle tick.
   void DeliverParamChangeUI(int paramIdx, EParamSource source) override;
+  // The FUnknown and IPluginBase ids answer with the IComponent part.
+  void* InterfaceFor(const Steinberg::TUID iid) override;
 
 private:
   class ProcessScope;
@@ -301,7 +299,6 @@ private:
   void SelectPresetOfRestoredValues();
 
   // Any thread.
-  std::atomic<Steinberg::uint32> mRefCount{1};
   // Restart flags waiting for the idle timer.
   std::atomic<Steinberg::int32> mPendingRestartFlags{0};
   // The thread inside process() while it runs; no thread otherwise.
