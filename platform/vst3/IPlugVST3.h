@@ -46,13 +46,11 @@ class RunLoopHandler;
 // progress, the audio thread never waits and applies its program at the next block instead, so
 // that quick program changes through both ways end on one whole preset.
 //
-// Component state: the parameter values as SerializeParams writes them. It carries no
-// selection: restoring it selects the preset whose values it holds, or the first preset when
-// it holds none's, rather than keeping the selection of whatever was loaded before (a host
-// that reads the values between the component's and the controller's state would take that
-// for the session's). Controller state: the host bypass switch and the selected preset:
-// kControllerStateTag, one byte 0 or 1, and the preset's index as a 32-bit little-endian
-// integer; it brings the session's own selection back.
+// Component state: the parameter values and the selected preset as SerializeState writes them.
+// A state of the values alone (an earlier version's) selects the preset whose values it holds,
+// or the first. Bytes that follow the state in the host's stream are left unread. Controller
+// state: the host bypass switch and the selected preset: kControllerStateTag, one byte 0 or 1,
+// and the preset's index as a 32-bit little-endian integer.
 //
 // Threads, as a VST3 host uses them:
 //   user interface: initialize, terminate, the controller and unit calls (setParamNormalized,
@@ -292,11 +290,11 @@ private:
 
   // ---- State (IPlugVST3State.cpp) ----
 
-  // Reads exactly the component state's bytes from the stream's position into chunk, all
-  // values finite; false for anything else.
+  // Reads the component state from the stream's position into chunk: its values, all finite,
+  // and as many of the bytes after them as its selection takes; false for anything else.
   bool ReadComponentState(Steinberg::IBStream* state, IByteChunk& chunk);
-  // After a component state: the preset whose values it holds, else the first.
-  void SelectPresetOfRestoredValues();
+  // Gives the stream back the bytes of chunk read beyond stateEnd: they are not this state's.
+  static void LeaveUnread(Steinberg::IBStream* state, const IByteChunk& chunk, int stateEnd);
 
   // Any thread.
   // Restart flags waiting for the idle timer.

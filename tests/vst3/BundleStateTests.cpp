@@ -25,7 +25,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr size_t kComponentStateSize = 19 * sizeof(double);
+constexpr size_t kValuesSize = 19 * sizeof(double);
+// The values, then the selected preset: a tag and a 32-bit index.
+constexpr size_t kComponentStateSize = kValuesSize + 8;
 
 Bytes Doubles(const std::vector<double>& values) {
   Bytes bytes(values.size() * sizeof(double));
@@ -53,6 +55,8 @@ protected:
 };
 
 TEST_F(VeltoranBundleStateTest, RestoresItsStateByteForByteInAFreshInstance) {
+  const ParameterDescription program = *mPlugin->FindProgramChangeParameter();
+  mPlugin->SetParameter(program.id, AsHostSends(7.0 / program.stepCount));
   SetPlain(*mPlugin, SomeSettings());
   mPlugin->SetParameter(HostBypassId(*mPlugin), 1.0);
   mPlugin->Configure({});
@@ -70,6 +74,12 @@ TEST_F(VeltoranBundleStateTest, RestoresItsStateByteForByteInAFreshInstance) {
   for (const auto& [id, value] : AllValues(*fresh)) {
     EXPECT_EQ(value, expected[id]) << "parameter " << id;
   }
+  // The component's state alone brings the selection (Kickwoof) back too.
+  std::unique_ptr<PluginInstance> componentOnly = NewInstance();
+  MemoryStream component(saved.component);
+  ASSERT_EQ(componentOnly->GetComponent()->setState(&component), kResultOk);
+  EXPECT_EQ(componentOnly->GetNormalized(program.id), expected[program.id]);
+  EXPECT_EQ(componentOnly->Close(), 0u);
 
   // The restored values reach the audio as well: both instances play alike.
   fresh->Configure({});
@@ -101,10 +111,6 @@ TEST_F(VeltoranBundleStateTest, RefusesDamagedComponentStates) {
     return bytes;
   };
   const auto cut = [&](size_t size) { return Bytes(good.component.begin(), good.component.begin() + size); };
-  Bytes longer = good.component;
-  longer.push_back(0);
-  Bytes twice = good.component;
-  twice.insert(twice.end(), good.component.begin(), good.component.end());
   struct Case {
     const char* name;
     Bytes bytes;
@@ -113,17 +119,13 @@ TEST_F(VeltoranBundleStateTest, RefusesDamagedComponentStates) {
       {"empty", {}},
       {"one byte", cut(1)},
       {"one value", cut(sizeof(double))},
-      {"one byte short", cut(kComponentStateSize - 1)},
-      {"one value short", cut(kComponentStateSize - sizeof(double))},
-      {"one byte too many", longer},
-      {"two states", twice},
+      {"one byte short of the values", cut(kValuesSize - 1)},
+      {"one value short", cut(kValuesSize - sizeof(double))},
       {"a NaN", withValue(5, std::numeric_limits<double>::quiet_NaN())},
       {"an infinity", withValue(0, std::numeric_limits<double>::infinity())},
       {"a negative infinity", withValue(18, -std::numeric_limits<double>::infinity())},
       {"bytes of 0xFF", Bytes(kComponentStateSize, 0xFF)},
       {"random bytes", RandomBytes(100, 1)},
-      {"random bytes, a little too many", RandomBytes(kComponentStateSize + 3, 2)},
-      {"random bytes, a lot", RandomBytes(1 << 16, 3)},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.name);
@@ -143,6 +145,55 @@ TEST_F(VeltoranBundleStateTest, RefusesDamagedComponentStates) {
   EXPECT_EQ(Process(*mPlugin, input, 512), expected);
   EXPECT_FALSE(IsDelayed(expected[0], input[0], mPlugin->GetLatency())) << "the settings act";
   EXPECT_EQ(reference->Close(), 0u);
+}
+
+// A host's stream may hold more than the state: a container, a preallocated buffer, a later
+// version of ours that adds to it. The state is taken, by the component and by the controller,
+// and what follows it is left unread.
+TEST_F(VeltoranBundleStateTest, RestoresStatesFollowedByMoreBytes) {
+  const ParameterDescription program = *mPlugin->FindProgramChangeParameter();
+  mPlugin->SetParameter(program.id, AsHostSends(4.0 / program.stepCount));
+  SetPlain(*mPlugin, SomeSettings());
+  ASSERT_EQ(mPlugin->Flush(), kResultOk);
+  const PluginState saved = mPlugin->SaveState();
+  const std::map<ParamID, double> session = AllValues(*mPlugin);
+  std::map<ParamID, double> sessionWithoutSelection = session;
+  sessionWithoutSelection[program.id] = 0.0;  // values of no preset: the first is selected
+
+  const auto followedBy = [](Bytes bytes, const Bytes& more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+  };
+  const Bytes valuesAlone(saved.component.begin(), saved.component.begin() + kValuesSize);
+  struct Case {
+    const char* name;
+    Bytes stream;
+    size_t stateSize;
+    const std::map<ParamID, double>& values;
+  };
+  const Case cases[] = {
+      {"one byte more", followedBy(saved.component, {0}), kComponentStateSize, session},
+      {"two states", followedBy(saved.component, saved.component), kComponentStateSize, session},
+      {"a preallocated buffer (zeros up to its size)", followedBy(saved.component, Bytes(4096, 0)),
+       kComponentStateSize, session},
+      {"another's bytes", followedBy(saved.component, RandomBytes(64, 2)), kComponentStateSize, session},
+      {"an earlier version's state and more", followedBy(valuesAlone, {'a', 'b', 'c'}), kValuesSize,
+       sessionWithoutSelection},
+      {"an earlier version's state and a full one", followedBy(valuesAlone, saved.component), kValuesSize,
+       sessionWithoutSelection},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    std::unique_ptr<PluginInstance> fresh = NewInstance();
+    MemoryStream component(entry.stream);
+    ASSERT_EQ(fresh->GetComponent()->setState(&component), kResultOk);
+    EXPECT_EQ(component.GetPosition(), static_cast<int64>(entry.stateSize));
+    MemoryStream forController(entry.stream);
+    ASSERT_EQ(fresh->GetController()->setComponentState(&forController), kResultOk);
+    EXPECT_EQ(forController.GetPosition(), static_cast<int64>(entry.stateSize));
+    EXPECT_EQ(AllValues(*fresh), entry.values);
+    EXPECT_EQ(fresh->Close(), 0u);
+  }
 }
 
 // A state of the right size whose values are out of range or off their steps is taken with
@@ -290,15 +341,10 @@ TEST_F(VeltoranRestoreOrderTest, ComponentThenController) {
 }
 
 // A host that reads every value between the component's state and the controller's (JUCE's
-// hosting does) reads the session's values, and no stale selection that it would take for the
-// session's: the component state holds values of no preset, so the first is shown.
+// hosting does) reads the session's values and its selection, which the component state brings.
 TEST_F(VeltoranRestoreOrderTest, ValuesReadBeforeTheControllersState) {
   RestoreComponent();
-  std::map<ParamID, double> read = AllValues(*mPlugin);
-  EXPECT_NE(read[mProgram.id], mStaleProgram);
-  EXPECT_EQ(read[mProgram.id], 0.0);
-  read[mProgram.id] = mSessionValues[mProgram.id];
-  EXPECT_EQ(read, mSessionValues);
+  EXPECT_EQ(AllValues(*mPlugin), mSessionValues);
   RestoreController();
   ExpectTheSession();
 }

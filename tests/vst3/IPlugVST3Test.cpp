@@ -49,7 +49,8 @@ enum ETestParams
 
 constexpr Vst::ParamID kBypassId = IPlugVST3::kBypassParamId;
 constexpr Vst::ParamID kPresetId = IPlugVST3::kPresetParamId;
-constexpr int kStateSize = kNumTestParams * 8;
+// The values, then the selected preset: a tag and a 32-bit index.
+constexpr int kStateSize = kNumTestParams * 8 + 8;
 // 126 units and then a character that needs two: longer than a String128 holds.
 const std::string kLongLabel = std::string(126, 'x') + "\U0001D11E";
 
@@ -210,6 +211,14 @@ std::vector<std::uint8_t> DoublesAsBytes(const std::vector<double>& values)
 {
   std::vector<std::uint8_t> bytes(values.size() * 8);
   std::memcpy(bytes.data(), values.data(), bytes.size());
+  return bytes;
+}
+
+// A component state as this version writes it: the values and the selected preset.
+std::vector<std::uint8_t> StateBytes(const std::vector<double>& values, std::uint8_t preset)
+{
+  std::vector<std::uint8_t> bytes = DoublesAsBytes(values);
+  bytes.insert(bytes.end(), {'S', 'e', 'l', '1', preset, 0, 0, 0});
   return bytes;
 }
 
@@ -1077,6 +1086,7 @@ TEST_F(IPlugVST3Test, EditReportedInsideProcessGoesBackWithTheBlock)
 TEST_F(IPlugVST3Test, ComponentStateRoundTrip)
 {
   Initialize();
+  mController->setParamNormalized(kPresetId, 1.0);
   mController->setParamNormalized(kMode, 1.0);
   mController->setParamNormalized(kAdvance, 0.6);
   const std::vector<std::uint8_t> state = SaveState();
@@ -1089,12 +1099,16 @@ TEST_F(IPlugVST3Test, ComponentStateRoundTrip)
   ASSERT_EQ(pComponent->setState(&stream), kResultOk);
   EXPECT_EQ(pOther->GetParam(kMode)->Value(), 2.0);
   EXPECT_EQ(pOther->GetParam(kAdvance)->Value(), -6.0);
+  EXPECT_EQ(pOther->GetCurrentPresetIdx(), 2) << "the selection travels with the values";
   EXPECT_EQ(pOther->mChanges[kMode], 2) << "restored values are delivered";
   pComponent->terminate();
   pComponent->release();
 }
 
-TEST_F(IPlugVST3Test, StateIsWrittenAndReadAtTheStreamPosition)
+// A host's stream may hold more than the state, before it and after it: the state is read from
+// the stream's position, and what follows it is left unread, whether a state of the values alone
+// (as earlier versions wrote it) or a whole one.
+TEST_F(IPlugVST3Test, StateIsWrittenAndReadAtTheStreamPositionAndTheRestLeftUnread)
 {
   Initialize();
   mController->setParamNormalized(kGain, 1.0);
@@ -1104,11 +1118,21 @@ TEST_F(IPlugVST3Test, StateIsWrittenAndReadAtTheStreamPosition)
   ASSERT_EQ(mComponent->getState(&stream), kResultOk);
   ASSERT_EQ(stream.GetData().size(), 3u + kStateSize);
   EXPECT_EQ(stream.GetData()[0], 'h') << "the header stays";
+  std::uint8_t trailer[5] = {'m', 'o', 'r', 'e', '!'};
+  stream.write(trailer, 5, nullptr);
 
   mController->setParamNormalized(kGain, 0.0);
   stream.seek(3, IBStream::kIBSeekSet, nullptr);
   ASSERT_EQ(mComponent->setState(&stream), kResultOk);
   EXPECT_EQ(mPlug->GetParam(kGain)->Value(), 12.0);
+  EXPECT_EQ(stream.GetPosition(), 3 + kStateSize);
+
+  std::vector<std::uint8_t> valuesAlone = DoublesAsBytes({-6.0, 2.0, 3.0, 1.0, 0.0});
+  valuesAlone.insert(valuesAlone.end(), trailer, trailer + 5);
+  MemoryStream earlier(valuesAlone);
+  ASSERT_EQ(mComponent->setState(&earlier), kResultOk);
+  EXPECT_EQ(Values(), (std::vector<double>{-6.0, 2.0, 3.0, 1.0, 0.0}));
+  EXPECT_EQ(earlier.GetPosition(), kNumTestParams * 8);
 }
 
 TEST_F(IPlugVST3Test, BadComponentStatesAreRefusedAndChangeNothing)
@@ -1122,10 +1146,8 @@ TEST_F(IPlugVST3Test, BadComponentStatesAreRefusedAndChangeNothing)
   withInf[4] = INFINITY;
   std::vector<std::uint8_t> truncated = DoublesAsBytes(good);
   truncated.pop_back();
-  std::vector<std::uint8_t> oversized = DoublesAsBytes(good);
-  oversized.push_back(0);
   const std::vector<std::vector<std::uint8_t>> cases = {
-    {}, truncated, oversized, DoublesAsBytes(withNan), DoublesAsBytes(withInf)};
+    {}, truncated, DoublesAsBytes(withNan), DoublesAsBytes(withInf)};
 
   const std::vector<double> before = Values();
   for (size_t i = 0; i < cases.size(); ++i)
@@ -1296,10 +1318,11 @@ TEST_F(IPlugVST3Test, OnlyAProgramOtherThanTheSelectedOneIsRecalled)
   EXPECT_EQ(mPlug->GetParam(kGain)->Value(), 6.0);
 }
 
-// The component state carries no selection: restoring it selects the preset whose values it
-// holds, or the first, never the selection of what was loaded before. The controller's state
-// brings the session's own selection, and the host is told to read the values again.
-TEST_F(IPlugVST3Test, ComponentStateSelectsThePresetItHoldsAndTheControllerStateTheSessions)
+// The component state brings its selection back with its values; a state of the values alone
+// (as earlier versions wrote it) selects the preset whose values it holds, or the first, never
+// the selection of what was loaded before. The controller's state brings the session's
+// selection too, and the host is told to read the values again.
+TEST_F(IPlugVST3Test, ComponentStateSelectsThePresetItNamesOrHoldsAndTheControllerStateTheSessions)
 {
   ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
   mController->setComponentHandler(&mHandler);
@@ -1310,22 +1333,27 @@ TEST_F(IPlugVST3Test, ComponentStateSelectsThePresetItHoldsAndTheControllerState
   struct Case
   {
     const char* name;
+    std::vector<std::uint8_t> state;
     std::vector<double> values;
     double selectedAfterwards;
   };
+  const std::vector<double> midForward = {-6.0, 1.0, 0.0, 0.0, 0.0};
+  const std::vector<double> noPreset = {-3.0, 1.0, 0.0, 0.0, 0.0};
   const Case cases[] = {
-    {"the values of Mid Forward", {-6.0, 1.0, 0.0, 0.0, 0.0}, 0.5},
-    {"values of no preset", {-3.0, 1.0, 0.0, 0.0, 0.0}, 0.0},
+    {"an edited Mid Forward", StateBytes(noPreset, 1), noPreset, 0.5},
+    {"the values of Mid Forward", DoublesAsBytes(midForward), midForward, 0.5},
+    {"values of no preset", DoublesAsBytes(noPreset), noPreset, 0.0},
+    {"a selection of no preset", StateBytes(noPreset, 3), noPreset, 0.0},
   };
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(mController->setParamNormalized(kPresetId, 1.0), kResultTrue);
-    MemoryStream forComponent(DoublesAsBytes(c.values));
+    MemoryStream forComponent(c.state);
     ASSERT_EQ(mComponent->setState(&forComponent), kResultOk);
     EXPECT_EQ(mController->getParamNormalized(kPresetId), c.selectedAfterwards);
     ASSERT_EQ(mController->setParamNormalized(kPresetId, 1.0), kResultTrue);
-    MemoryStream forController(DoublesAsBytes(c.values));
+    MemoryStream forController(c.state);
     ASSERT_EQ(mController->setComponentState(&forController), kResultOk);
     EXPECT_EQ(mController->getParamNormalized(kPresetId), c.selectedAfterwards);
     EXPECT_EQ(Values(), c.values);
@@ -1336,7 +1364,7 @@ TEST_F(IPlugVST3Test, ComponentStateSelectsThePresetItHoldsAndTheControllerState
   MemoryStream controllerState(std::vector<std::uint8_t>{'C', 't', 'l', '1', 0, 2, 0, 0, 0});
   ASSERT_EQ(mController->setControllerState(&controllerState), kResultOk);
   EXPECT_EQ(mController->getParamNormalized(kPresetId), 1.0);
-  EXPECT_EQ(Values(), cases[1].values) << "a selection alone recalls nothing";
+  EXPECT_EQ(Values(), noPreset) << "a selection alone recalls nothing";
   EXPECT_EQ(mHandler.TakeRestartFlags(), 0) << "not from inside the host's restore";
   mRunLoop.mTimer->onTimer();
   EXPECT_EQ(mHandler.TakeRestartFlags(), Vst::kParamValuesChanged);
