@@ -20,6 +20,7 @@ IPlugVST3::IPlugVST3(const InstanceInfo& info, const Config& config)
   : IPlugAPIBase(config)
   , IPlugProcessor(config)
   , mEditorQueue(NParams() * kEditorQueuePerParam)
+  , mValuesOfSelection(static_cast<size_t>(NParams()))
   , mEditOpen(static_cast<size_t>(NParams()))
 {
   (void)info;
@@ -215,6 +216,8 @@ tresult IPlugVST3::initialize(FUnknown* context)
     AttachRunLoop(gPluginFactory->GetHostRunLoop());
 
   OnParamReset(kReset);
+  const RestoreScope restore(mRestoring);
+  MarkValuesOfSelection();
   return kResultOk;
 }
 

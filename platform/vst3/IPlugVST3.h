@@ -40,8 +40,11 @@ class RunLoopHandler;
 // list is a program-change list that hosts do not automate.
 //
 // Programs: a program value from the host (setParamNormalized or a block's queue) recalls its
-// preset only when it differs from the preset selected, so that a host sending the value again
-// after a restore does not recall the preset over the restored values. Restores of all values
+// preset when it differs from the preset selected, or when some value has moved since that
+// preset was chosen or a state restored. So a host that sends the selected program again after
+// a restore recalls nothing over the restored values (values that it sends again unchanged, in
+// single precision or not, move nothing), while a user who edits and then chooses the selected
+// program again gets its values back. Restores of all values
 // (preset recalls, component states) never overlap: a user-interface thread waits for one in
 // progress, the audio thread never waits and applies its program at the next block instead, so
 // that quick program changes through both ways end on one whole preset.
@@ -279,11 +282,19 @@ private:
   bool IsKnownParamId(Steinberg::Vst::ParamID id) const;
   int PresetFromNormalized(double normalized) const;
   double NormalizedFromPreset(int presetIdx) const;
-  // Recalls the preset unless it is the one selected; true when it was recalled. Waits for its
-  // turn among the restores (RestoreScope).
+  // Recalls the preset unless it is the one selected and no value has moved since it was;
+  // true when it was recalled. The caller holds the restore turn.
+  bool RecallProgram(int presetIdx);
+  // RecallProgram, waiting for its turn among the restores (RestoreScope).
   bool SelectProgram(int presetIdx);
   // Audio thread: SelectProgram when no other restore is in progress, else at the next block.
   void SelectProgramFromBlock(int presetIdx);
+  // Keeps the values as they are now, when a preset has been chosen or a state restored. The
+  // caller holds the restore turn.
+  void MarkValuesOfSelection();
+  // Whether some value has moved since MarkValuesOfSelection by more than a host's single-
+  // precision rounding.
+  bool ValuesMovedSinceSelection() const;
   // The plain value of a normalised value from the host, on the parameter's step when the
   // host's single-precision rounding is all that moved it off the step.
   static double HostPlainValue(const IParam& param, double normalized);
@@ -312,6 +323,9 @@ private:
   std::atomic<bool> mRestoring{false};
   // A program from a block that met another restore in progress, for the next block; -1: none.
   std::atomic<int> mDeferredProgram{-1};
+  // The normalised values when the selected preset was chosen or a state restored; written and
+  // read only by a thread that holds the restore turn (mRestoring), which hands it over.
+  std::vector<double> mValuesOfSelection;
 
   // User-interface thread; each pointer holds one reference.
   bool mInitialized = false;

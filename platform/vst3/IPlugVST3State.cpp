@@ -79,6 +79,7 @@ tresult IPlugVST3::setState(IBStream* state)
   if (stateEnd < 0)
     return kResultFalse;
   LeaveUnread(state, chunk, stateEnd);
+  MarkValuesOfSelection();
   return kResultOk;
 }
 
@@ -113,6 +114,7 @@ tresult IPlugVST3::setComponentState(IBStream* state)
     SendParameterValueFromDelegate(i, pParam->GetNormalized(), true);
   }
   LeaveUnread(state, chunk, UnserializeSelection(chunk, pos));
+  MarkValuesOfSelection();
   return kResultOk;
 }
 
@@ -134,6 +136,7 @@ tresult IPlugVST3::setControllerState(IBStream* state)
   if (HasPresetList() ? !SetCurrentPresetIdx(selected) : selected != 0)
     return kResultFalse;
   SetBypassed(bytes[kBypassByte] == 1);
+  MarkValuesOfSelection();
   // A host that read the values before this state came has the selection of the component
   // state: it is told to read again, after it has finished restoring.
   if (selected != shownBefore)

@@ -282,90 +282,154 @@ TEST_F(VeltoranBundleStateTest, RestoresWhileProcessingAsArdourDoes) {
   EXPECT_EQ(mPlugin->SaveState().component, saved.component);
 }
 
-// A session saved after choosing the preset Haas10L and then moving AheadLow15 to -5 ms,
-// restored into an instance on which another preset (Haas15R, 0.38 as a host sends it) was
-// chosen. In every order that hosts restore in, every value ends as the session's, and once the
-// controller's state is in, the program shows the session's selection.
-class VeltoranRestoreOrderTest : public VeltoranBundleStateTest {
+// Programs as a user expects them, in the orders that hosts restore in and resend values. A
+// session was saved after choosing Haas10L and moving AheadLow15 to -5 ms. Each row is what the
+// host and the user do, in order, with checks of the values (every parameter, the program's
+// selection and the host bypass) and the audio where they stand. Every row runs twice: with
+// choices, edits and resends through setParamNormalized and the next block (as Ardour sends
+// them), and through the next block alone (automation, hosts that only queue).
+enum class Act {
+  kChooseHaas10L,
+  kChooseHaas15R,
+  kChooseDefault,
+  kEditAheadLow15,  // to -5 ms
+  kEditWet,         // to -20 dB
+  // The session's component state given to setState, then the same bytes to setComponentState.
+  kComponentState,
+  kControllerState,
+  // Every value and the program again, as the host has them, in single precision.
+  kResend,
+  // Checks: the session's values and selection, or a preset's, and the audio they give.
+  kExpectSession,
+  kExpectHaas10L,
+  kExpectDefault,
+};
+
+struct ProgramRow {
+  const char* name;
+  std::vector<Act> acts;
+};
+
+std::vector<ProgramRow> ProgramRows() {
+  using enum Act;
+  return {
+      {"a fresh instance: Wet down, then Default", {kEditWet, kChooseDefault, kExpectDefault}},
+      {"Haas10L, AheadLow15 moved, Haas10L again",
+       {kChooseHaas10L, kEditAheadLow15, kExpectSession, kChooseHaas10L, kExpectHaas10L}},
+      {"component, controller (values read between them), resend",
+       {kChooseHaas15R, kComponentState, kExpectSession, kControllerState, kExpectSession, kResend,
+        kExpectSession, kEditWet, kChooseHaas10L, kExpectHaas10L}},
+      {"component, resend, controller, resend",
+       {kChooseHaas15R, kComponentState, kResend, kExpectSession, kControllerState, kResend, kExpectSession,
+        kEditWet, kChooseHaas10L, kExpectHaas10L}},
+      {"component alone, resend",
+       {kChooseHaas15R, kComponentState, kExpectSession, kResend, kExpectSession, kEditWet, kChooseHaas10L,
+        kExpectHaas10L}},
+      {"controller, component, resend",
+       {kChooseHaas15R, kControllerState, kComponentState, kExpectSession, kResend, kExpectSession, kEditWet,
+        kChooseHaas10L, kExpectHaas10L}},
+  };
+}
+
+class VeltoranProgramTest : public VeltoranBundleStateTest {
 protected:
   void SetUp() override {
     VeltoranBundleStateTest::SetUp();
+    mProgram = *mPlugin->FindProgramChangeParameter();
+    EXPECT_EQ(mPlugin->FindProgramList(mProgram)->programNames[4], "Haas10L");
+    mDefault = AllValues(*mPlugin);
     std::unique_ptr<PluginInstance> source = NewInstance();
-    mProgram = *source->FindProgramChangeParameter();
-    EXPECT_EQ(source->FindProgramList(mProgram)->programNames[4], "Haas10L");
-    source->SetParameter(mProgram.id, AsHostSends(4.0 / mProgram.stepCount));
-    EXPECT_EQ(source->Flush(), kResultOk);
-    SetPlain(*source, {{"AheadLow15", -5}});
-    EXPECT_EQ(source->Flush(), kResultOk);
+    Choose(*source, 4, true);
+    mHaas10L = AllValues(*source);
+    Edit(*source, "AheadLow15", -5, true);
     mSession = source->SaveState();
     mSessionValues = AllValues(*source);
     EXPECT_EQ(source->Close(), 0u);
+  }
 
-    mPlugin->Configure({.sampleRate = 48000, .maxBlockSize = 1024});
+  // One value to the instance as a host sends it: to the controller and with the next block, or
+  // with the next block alone; the block is sent.
+  static void Send(PluginInstance& plugin, ParamID id, double normalized, bool throughController) {
+    if (throughController) {
+      plugin.SetParameter(id, AsHostSends(normalized));
+    } else {
+      plugin.QueueParameterChange(id, AsHostSends(normalized));
+    }
+    ASSERT_EQ(plugin.Flush(), kResultOk);
+  }
+  void Choose(PluginInstance& plugin, int presetIdx, bool throughController) const {
+    Send(plugin, mProgram.id, static_cast<double>(presetIdx) / mProgram.stepCount, throughController);
+  }
+  static void Edit(PluginInstance& plugin, const std::string& title, double plain, bool throughController) {
+    const ParamID id = PluginParameter(plugin, title).id;
+    Send(plugin, id, plugin.PlainToNormalized(id, plain), throughController);
+  }
+
+  void Do(Act act, bool throughController) {
+    switch (act) {
+      case Act::kChooseHaas10L: return Choose(*mPlugin, 4, throughController);
+      case Act::kChooseHaas15R: return Choose(*mPlugin, 5, throughController);
+      case Act::kChooseDefault: return Choose(*mPlugin, 0, throughController);
+      case Act::kEditAheadLow15: return Edit(*mPlugin, "AheadLow15", -5, throughController);
+      case Act::kEditWet: return Edit(*mPlugin, "Wet", -20, throughController);
+      case Act::kComponentState: {
+        MemoryStream component(mSession.component);
+        ASSERT_EQ(mPlugin->GetComponent()->setState(&component), kResultOk);
+        MemoryStream forController(mSession.component);
+        ASSERT_EQ(mPlugin->GetController()->setComponentState(&forController), kResultOk);
+        return;
+      }
+      case Act::kControllerState: {
+        MemoryStream controller(mSession.controller);
+        ASSERT_EQ(mPlugin->GetController()->setControllerState(&controller), kResultOk);
+        return;
+      }
+      case Act::kResend:
+        for (const auto& [id, value] : AllValues(*mPlugin)) {
+          if (throughController) {
+            mPlugin->SetParameter(id, AsHostSends(value));
+          } else {
+            mPlugin->QueueParameterChange(id, AsHostSends(value));
+          }
+        }
+        ASSERT_EQ(mPlugin->Flush(), kResultOk);
+        return;
+      case Act::kExpectSession: return Expect(mSessionValues, 240);
+      case Act::kExpectHaas10L: return Expect(mHaas10L, 480);
+      case Act::kExpectDefault: return Expect(mDefault, 0);
+    }
+  }
+
+  // The values and selection, and the audio from silence: the left channel `advance` frames
+  // ahead at 48 kHz (Left Only at -5 or -10 ms), or both channels at the latency.
+  void Expect(const std::map<ParamID, double>& values, size_t advance) {
+    EXPECT_EQ(AllValues(*mPlugin), values);
+    mPlugin->Deactivate();
     mPlugin->Activate();
-    mPlugin->SetParameter(mProgram.id, AsHostSends(5.0 / mProgram.stepCount));
-    EXPECT_EQ(mPlugin->Flush(), kResultOk);
-    mStaleProgram = mPlugin->GetNormalized(mProgram.id);
-  }
-
-  // The component's state, then the same bytes for the controller.
-  void RestoreComponent() {
-    MemoryStream component(mSession.component);
-    ASSERT_EQ(mPlugin->GetComponent()->setState(&component), kResultOk);
-    MemoryStream forController(mSession.component);
-    ASSERT_EQ(mPlugin->GetController()->setComponentState(&forController), kResultOk);
-  }
-
-  void RestoreController() {
-    MemoryStream controller(mSession.controller);
-    ASSERT_EQ(mPlugin->GetController()->setControllerState(&controller), kResultOk);
-  }
-
-  // The session's values, and its audio: the left channel 5 ms (240 samples) ahead.
-  void ExpectTheSession() {
-    EXPECT_EQ(AllValues(*mPlugin), mSessionValues);
-    EXPECT_EQ(mPlugin->SaveState().component, mSession.component);
-    ExpectHaasOutput<float>(*mPlugin, 240, 1024);
+    ExpectHaasOutput<float>(*mPlugin, advance, 1024);
   }
 
   ParameterDescription mProgram;
   PluginState mSession;
   std::map<ParamID, double> mSessionValues;
-  double mStaleProgram = 0;
+  std::map<ParamID, double> mHaas10L;
+  std::map<ParamID, double> mDefault;
 };
 
-TEST_F(VeltoranRestoreOrderTest, ComponentThenController) {
-  RestoreComponent();
-  RestoreController();
-  ExpectTheSession();
-}
-
-// A host that reads every value between the component's state and the controller's (JUCE's
-// hosting does) reads the session's values and its selection, which the component state brings.
-TEST_F(VeltoranRestoreOrderTest, ValuesReadBeforeTheControllersState) {
-  RestoreComponent();
-  EXPECT_EQ(AllValues(*mPlugin), mSessionValues);
-  RestoreController();
-  ExpectTheSession();
-}
-
-// Ardour sends every value again with the next block, the program included.
-TEST_F(VeltoranRestoreOrderTest, ProgramResentThroughProcess) {
-  RestoreComponent();
-  RestoreController();
-  for (const auto& [id, value] : AllValues(*mPlugin)) {
-    mPlugin->QueueParameterChange(id, AsHostSends(value));
+TEST_F(VeltoranProgramTest, EveryRowEndsAsAUserExpects) {
+  for (const bool throughController : {true, false}) {
+    for (const ProgramRow& row : ProgramRows()) {
+      SCOPED_TRACE(std::string(row.name) + (throughController ? ", through the controller" : ", through blocks"));
+      mPlugin = NewInstance();
+      mPlugin->Configure({.sampleRate = 48000, .maxBlockSize = 1024});
+      mPlugin->Activate();
+      for (size_t i = 0; i < row.acts.size(); ++i) {
+        SCOPED_TRACE("act " + std::to_string(i));
+        Do(row.acts[i], throughController);
+      }
+      EXPECT_EQ(mPlugin->Close(), 0u);
+    }
   }
-  ASSERT_EQ(mPlugin->Flush(), kResultOk);
-  ExpectTheSession();
-}
-
-TEST_F(VeltoranRestoreOrderTest, ProgramResentThroughTheController) {
-  RestoreComponent();
-  RestoreController();
-  ASSERT_EQ(mPlugin->SetParameter(mProgram.id, AsHostSends(mPlugin->GetNormalized(mProgram.id))), kResultTrue);
-  ASSERT_EQ(mPlugin->Flush(), kResultOk);
-  ExpectTheSession();
 }
 
 struct PresetCase {

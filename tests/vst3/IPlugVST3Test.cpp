@@ -1292,30 +1292,42 @@ TEST_F(IPlugVST3Test, ProgramChangeFromTheControllerRestoresThePreset)
   EXPECT_EQ(mHandler.TakeRestartFlags(), Vst::kParamValuesChanged);
 }
 
-// A host that sends the selected program again, as after restoring a session, recalls
-// nothing over the values; another program is recalled, through either way.
-TEST_F(IPlugVST3Test, OnlyAProgramOtherThanTheSelectedOneIsRecalled)
+// A program arriving again recalls its preset only when some value has moved since the preset
+// was chosen or a state restored, through either way: the host's resend after a restore, values
+// and all in single precision, recalls nothing; the user's choice after an edit recalls it.
+TEST_F(IPlugVST3Test, TheSelectedProgramAgainRecallsItOnlyAfterAnEdit)
 {
   Start(Vst::kSample32);
-  ASSERT_EQ(mController->setParamNormalized(kPresetId, 0.5), kResultTrue);
-  ASSERT_EQ(mPlug->GetParam(kAdvance)->Value(), -6.0);
-  mController->setParamNormalized(kAdvance, 0.2);
-  ParameterChanges changes;
-  changes.AddChange(kAdvance, 0, 0.2);
-  ASSERT_EQ(Flush(changes), kResultOk);
+  const std::vector<double> midForward = {-6.0, 1.0, 0.0, 0.0, 0.0};
+  // A session saved as an edited Mid Forward, its advance off the parameter's steps.
+  const std::vector<double> session = {-3.3333333333, 1.0, 0.0, 0.0, 0.0};
+  for (const bool throughController : {true, false})
+  {
+    SCOPED_TRACE(throughController ? "setParamNormalized" : "a block's queue");
+    auto send = [&](Vst::ParamID id, double value) {
+      if (throughController)
+      {
+        ASSERT_EQ(mController->setParamNormalized(id, value), kResultTrue);
+      }
+      ParameterChanges changes;
+      changes.AddChange(id, 0, value);
+      ASSERT_EQ(Flush(changes), kResultOk);
+    };
+    MemoryStream state(StateBytes(session, 1));
+    ASSERT_EQ(mComponent->setState(&state), kResultOk);
+    for (int i = 0; i < kNumTestParams; ++i)
+      send(static_cast<Vst::ParamID>(i), static_cast<float>(mPlug->GetParam(i)->GetNormalized()));
+    send(kPresetId, static_cast<float>(0.5));
+    EXPECT_NEAR(mPlug->GetParam(kAdvance)->Value(), session[kAdvance], 1e-5)
+      << "the resend recalls nothing";
+    EXPECT_EQ(mController->getParamNormalized(kPresetId), 0.5);
 
-  ASSERT_EQ(mController->setParamNormalized(kPresetId, static_cast<float>(0.5)), kResultTrue);
-  changes.Clear();
-  changes.AddChange(kPresetId, 0, static_cast<float>(0.5));
-  ASSERT_EQ(Flush(changes), kResultOk);
-  EXPECT_EQ(mPlug->GetParam(kAdvance)->Value(), -12.0) << "the edit made after the program stays";
-
-  ASSERT_EQ(mController->setParamNormalized(kPresetId, 0.0), kResultTrue);
-  EXPECT_EQ(mPlug->GetParam(kAdvance)->Value(), 0.0);
-  changes.Clear();
-  changes.AddChange(kPresetId, 0, 1.0);
-  ASSERT_EQ(Flush(changes), kResultOk);
-  EXPECT_EQ(mPlug->GetParam(kGain)->Value(), 6.0);
+    send(kGain, 1.0);
+    send(kPresetId, 0.5);
+    EXPECT_EQ(Values(), midForward) << "the choice after an edit recalls";
+    send(kPresetId, 0.0);
+    EXPECT_EQ(mController->getParamNormalized(kPresetId), 0.0) << "another program is recalled";
+  }
 }
 
 // The component state brings its selection back with its values; a state of the values alone
