@@ -273,6 +273,8 @@ private:
   void ResizeBypassDelay();
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void ProcessAudio(Steinberg::Vst::ProcessData& data);
+  // Zeros in every output channel that the host gave, and the silence flags set: a block
+  // before a process set-up, or for an output bus that the host has deactivated.
   void OutputSilence(Steinberg::Vst::ProcessData& data);
   sample* ConvertBuffer(ERoute route, int channel);
 

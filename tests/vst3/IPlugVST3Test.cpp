@@ -874,6 +874,29 @@ TYPED_TEST(IPlugVST3ProcessTest, OutputIsThePluginsProcessing)
   }
 }
 
+// An output bus that the host has switched off gets silence and the flags that say so, block
+// after block, whatever its buffers held; once it is back on, the plug-in's output returns.
+TYPED_TEST(IPlugVST3ProcessTest, ADeactivatedOutputBusGetsSilenceAndItsFlags)
+{
+  this->Start(this->kSampleSize, 64);
+  ASSERT_EQ(this->mComponent->activateBus(Vst::kAudio, Vst::kOutput, 0, false), kResultTrue);
+  for (int b = 0; b < 3; ++b)
+  {
+    AudioBlock<TypeParam> block(48);
+    for (auto& channel : block.out)
+      std::fill(channel.begin(), channel.end(), TypeParam(5));
+    block.outBus.silenceFlags = 0;
+    ASSERT_EQ(this->mProcessor->process(block.data), kResultOk);
+    EXPECT_EQ(block.out, std::vector<std::vector<TypeParam>>(2, std::vector<TypeParam>(48)));
+    EXPECT_EQ(block.outBus.silenceFlags, 3u);
+  }
+  ASSERT_EQ(this->mComponent->activateBus(Vst::kAudio, Vst::kOutput, 0, true), kResultTrue);
+  AudioBlock<TypeParam> block(48);
+  ASSERT_EQ(this->mProcessor->process(block.data), kResultOk);
+  EXPECT_EQ(block.Out(1, 5), -0.5f * block.in[1][5]);
+  EXPECT_EQ(block.outBus.silenceFlags, 0u);
+}
+
 TYPED_TEST(IPlugVST3ProcessTest, BlockLargerThanTheSetUpIsProcessedInChunks)
 {
   this->Start(this->kSampleSize, 64);
@@ -939,6 +962,7 @@ TEST_F(IPlugVST3Test, BlockBeforeSetupIsSilent)
   EXPECT_EQ(mPlug->mBlocks, 0);
   for (const float sample : block.out[0])
     ASSERT_EQ(sample, 0.f);
+  EXPECT_EQ(block.outBus.silenceFlags, 3u);
 }
 
 // A set-up that throws (an allocation or an FFT plan that failed) is refused at the boundary,
