@@ -508,6 +508,7 @@ TEST_F(AAXInstanceTest, InitializeRefusesStemsOfNoConfiguration) {
   Render(*mStereo, mController, in, out);
   EXPECT_TRUE(Plugin().mBlockSizes.empty());
   EXPECT_EQ(out, Channels(2, std::vector<float>(64, 0.f)));
+  mInstance->Uninitialize();  // before the controller goes
 }
 
 // A host that renders another component than the one whose stems it declared: the component's
