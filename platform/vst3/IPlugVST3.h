@@ -44,10 +44,10 @@ class RunLoopHandler;
 // preset was chosen or a state restored. So a host that sends the selected program again after
 // a restore recalls nothing over the restored values (values that it sends again unchanged, in
 // single precision or not, move nothing), while a user who edits and then chooses the selected
-// program again gets its values back. Restores of all values
-// (preset recalls, component states) never overlap: a user-interface thread waits for one in
-// progress, the audio thread never waits and applies its program at the next block instead, so
-// that quick program changes through both ways end on one whole preset.
+// program again gets its values back. Restores of all values (preset recalls, component states)
+// never overlap: a user-interface thread waits for one in progress, the audio thread never
+// waits and applies its program at the next block instead, so that quick program changes
+// through both ways end on one whole preset.
 //
 // Component state: the parameter values and the selected preset as SerializeState writes them.
 // A state of the values alone (an earlier version's) selects the preset whose values it holds,
