@@ -25,6 +25,10 @@ enum AAX_EError : AAX_Result
   AAX_ERROR_NO_INTERFACE = -20102,
   AAX_ERROR_NOT_REGISTERED = -20103,
   AAX_ERROR_UNKNOWN_EXCEPTION = -20104,
+  // A state chunk that the instance cannot take (too short, a value that is no number).
+  AAX_ERROR_INVALID_CHUNK = -20105,
+  // Stem formats of no component that the effect's description offers.
+  AAX_ERROR_UNSUPPORTED_STEM_FORMAT = -20106,
 };
 
 // The name of a result code above, or nullptr for any other value.

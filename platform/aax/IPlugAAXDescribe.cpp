@@ -90,17 +90,10 @@ void InitAAXSetupInfo(AAXSetupInfo& setupInfo)
 AAX_EStemFormat GetAPIBusTypeForChannelIOConfig(int, ERoute dir, int busIdx,
                                                 const IOConfig& config, std::vector<uint64_t>*)
 {
-  struct Layout
-  {
-    int channels;
-    int16_t layoutIndex;
-  };
-  static constexpr Layout kLayouts[] = {{1, 0}, {2, 1},  {3, 2},   {4, 4},   {5, 5},
-                                        {6, 6}, {7, 11}, {8, 12}, {10, 13}, {12, 26}};
   const IBusInfo* pBus = config.GetBusInfo(dir, busIdx);
   if (!pBus)
     return AAX_eStemFormat_None;
-  for (const Layout& layout : kLayouts)
+  for (const AAXStemLayout& layout : kAAXStemLayouts)
   {
     if (layout.channels == pBus->mNChans)
       return AAX_StemFormat(layout.layoutIndex, static_cast<uint16_t>(layout.channels));
@@ -126,7 +119,8 @@ AAX_Result DescribeAAXComponent(AAX_IEffectDescriptor& effect, const AAXSetupInf
   err = pProperties ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
   SetProperties(*pProperties, setupInfo);
 
-  err = pComponent->AddProcessProc(&IPlugAAX::RenderAudio, pProperties);
+  err = pComponent->AddProcessProc(
+    IPlugAAX::RenderProcFor(setupInfo.mInputStemFormat, setupInfo.mOutputStemFormat), pProperties);
   err = effect.AddComponent(pComponent);
   return AAX_SUCCESS;
 }

@@ -70,6 +70,16 @@ struct AAXSetupInfo
   int32_t mProperty56 = 0;
 };
 
+// The stem format of each channel count that has one: its layout index (upper 16 bits of the
+// format) by channel count.
+struct AAXStemLayout
+{
+  int channels;
+  int16_t layoutIndex;
+};
+inline constexpr AAXStemLayout kAAXStemLayouts[] = {{1, 0}, {2, 1},  {3, 2},   {4, 4},   {5, 5},
+                                                    {6, 6}, {7, 11}, {8, 12}, {10, 13}, {12, 26}};
+
 // Gives every field of the record its default.
 void InitAAXSetupInfo(AAXSetupInfo& setupInfo);
 

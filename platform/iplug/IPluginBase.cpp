@@ -1,5 +1,6 @@
 #include "IPluginBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -199,6 +200,37 @@ int IPluginBase::UnserializeParams(const IByteChunk& chunk, int startPos)
     GetParam(i)->Set(value);
   }
   OnParamReset(kPresetRecall);
+  return pos;
+}
+
+bool IPluginBase::SerializeState(IByteChunk& chunk) const
+{
+  SerializeParams(chunk);
+  chunk.PutBytes(kSelectionTag, sizeof(kSelectionTag));
+  const int32_t selected = GetCurrentPresetIdx();
+  chunk.Put(&selected);
+  return true;
+}
+
+int IPluginBase::UnserializeState(const IByteChunk& chunk, int startPos)
+{
+  const int pos = UnserializeParams(chunk, startPos);
+  return pos < 0 ? -1 : UnserializeSelection(chunk, pos);
+}
+
+int IPluginBase::UnserializeSelection(const IByteChunk& chunk, int pos)
+{
+  char tag[sizeof(kSelectionTag)] = {};
+  int32_t selected = -1;
+  const int tagEnd = chunk.GetBytes(tag, sizeof(tag), pos);
+  const int end = tagEnd < 0 ? -1 : chunk.Get(&selected, tagEnd);
+  if (end >= 0 && std::memcmp(tag, kSelectionTag, sizeof(tag)) == 0 &&
+      IsPresetInitialized(selected))
+  {
+    mCurrentPresetIdx = selected;
+    return end;
+  }
+  mCurrentPresetIdx = std::max(FindPresetOfCurrentValues(), 0);
   return pos;
 }
 

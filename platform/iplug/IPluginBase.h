@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace iplug
 // The plug-in's identity from its configuration record, its parameters (created from the
 // record's count), its preset slots and the serialisation of the parameter values.
 //
-// State and presets are the parameter values as 64-bit doubles in index order, nothing else.
+// Presets are the parameter values as 64-bit doubles in index order, nothing else; the state
+// adds the selected preset after them (SerializeState).
 //
 // Threads: identity getters are constant after construction. Presets are made on the
 // constructor thread and only read afterwards. Serialisation and restores may run on the
@@ -86,11 +88,27 @@ public:
   // OnParamReset(kPresetRecall). Returns the position after the values, or -1 for a chunk
   // too short or a value that is not finite; then no parameter changes.
   int UnserializeParams(const IByteChunk& chunk, int startPos);
-  bool SerializeState(IByteChunk& chunk) const { return SerializeParams(chunk); }
-  int UnserializeState(const IByteChunk& chunk, int startPos)
-  {
-    return UnserializeParams(chunk, startPos);
-  }
+
+  // The state that hosts store: the values (SerializeParams), then the selected preset,
+  // kSelectionTag and the preset's index as a 32-bit little-endian integer. The selection
+  // travels with the values so that a host that restores the state alone, or sends the
+  // program again before it restores anything else, finds the session's own selection.
+  bool SerializeState(IByteChunk& chunk) const;
+  // Restores a state from startPos: the values as UnserializeParams does (refusing what it
+  // refuses), then the selection (UnserializeSelection). Bytes after the state are not read:
+  // a host's stream may hold more than this state. Returns the position after the state, or
+  // -1 with nothing changed.
+  int UnserializeState(const IByteChunk& chunk, int startPos);
+  // Selects the preset that the state's bytes at pos (just after the values) name, and returns
+  // the position after them. When they name none (a state of the values alone, as earlier
+  // versions wrote it, or bytes that are not ours), selects the preset whose values are the
+  // current ones, else the first, and returns pos.
+  int UnserializeSelection(const IByteChunk& chunk, int pos);
+  // Bytes of the state: the values and the selection.
+  int StateSize() const { return NParams() * static_cast<int>(sizeof(double)) + kSelectionSize; }
+
+  static constexpr char kSelectionTag[4] = {'S', 'e', 'l', '1'};
+  static constexpr int kSelectionSize = sizeof(kSelectionTag) + sizeof(int32_t);
 
 private:
   struct Preset

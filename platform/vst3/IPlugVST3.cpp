@@ -20,6 +20,7 @@ IPlugVST3::IPlugVST3(const InstanceInfo& info, const Config& config)
   : IPlugAPIBase(config)
   , IPlugProcessor(config)
   , mEditorQueue(NParams() * kEditorQueuePerParam)
+  , mValuesOfSelection(static_cast<size_t>(NParams()))
   , mEditOpen(static_cast<size_t>(NParams()))
 {
   (void)info;
@@ -180,38 +181,11 @@ void IPlugVST3::OnIdleTimer()
 
 // ---- FUnknown ----
 
-tresult IPlugVST3::queryInterface(const TUID iid, void** obj)
+void* IPlugVST3::InterfaceFor(const TUID iid)
 {
-  if (!obj)
-    return kInvalidArgument;
-  void* pInterface = nullptr;
-  if (UidEqual(iid, FUnknown::iid) || UidEqual(iid, Steinberg::IPluginBase::iid) ||
-      UidEqual(iid, Vst::IComponent::iid))
-    pInterface = static_cast<Vst::IComponent*>(this);
-  else if (UidEqual(iid, Vst::IAudioProcessor::iid))
-    pInterface = static_cast<Vst::IAudioProcessor*>(this);
-  else if (UidEqual(iid, Vst::IEditController::iid))
-    pInterface = static_cast<Vst::IEditController*>(this);
-  else if (UidEqual(iid, Vst::IProcessContextRequirements::iid))
-    pInterface = static_cast<Vst::IProcessContextRequirements*>(this);
-  else if (UidEqual(iid, Vst::IUnitInfo::iid))
-    pInterface = static_cast<Vst::IUnitInfo*>(this);
-
-  *obj = pInterface;
-  if (!pInterface)
-    return kNoInterface;
-  addRef();
-  return kResultOk;
-}
-
-uint32 IPlugVST3::addRef() { return ++mRefCount; }
-
-uint32 IPlugVST3::release()
-{
-  const uint32 count = --mRefCount;
-  if (count == 0)
-    delete this;
-  return count;
+  if (UidEqual(iid, Steinberg::IPluginBase::iid))
+    return static_cast<Vst::IComponent*>(this);
+  return FUnknownObject::InterfaceFor(iid);
 }
 
 // ---- IPluginBase ----
@@ -242,6 +216,8 @@ tresult IPlugVST3::initialize(FUnknown* context)
     AttachRunLoop(gPluginFactory->GetHostRunLoop());
 
   OnParamReset(kReset);
+  const RestoreScope restore(mRestoring);
+  MarkValuesOfSelection();
   return kResultOk;
 }
 

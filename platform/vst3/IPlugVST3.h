@@ -20,6 +20,7 @@
 #include "pluginterfaces/ivsthostapplication.h"
 #include "pluginterfaces/ivstparameterchanges.h"
 #include "pluginterfaces/ivstunits.h"
+#include "sdk/FUnknownObject.h"
 
 namespace iplug
 {
@@ -39,19 +40,20 @@ class RunLoopHandler;
 // list is a program-change list that hosts do not automate.
 //
 // Programs: a program value from the host (setParamNormalized or a block's queue) recalls its
-// preset only when it differs from the preset selected, so that a host sending the value again
-// after a restore does not recall the preset over the restored values. Restores of all values
-// (preset recalls, component states) never overlap: a user-interface thread waits for one in
-// progress, the audio thread never waits and applies its program at the next block instead, so
-// that quick program changes through both ways end on one whole preset.
+// preset when it differs from the preset selected, or when some value has moved since that
+// preset was chosen or a state restored. So a host that sends the selected program again after
+// a restore recalls nothing over the restored values (values that it sends again unchanged, in
+// single precision or not, move nothing), while a user who edits and then chooses the selected
+// program again gets its values back. Restores of all values (preset recalls, component states)
+// never overlap: a user-interface thread waits for one in progress, the audio thread never
+// waits and applies its program at the next block instead, so that quick program changes
+// through both ways end on one whole preset.
 //
-// Component state: the parameter values as SerializeParams writes them. It carries no
-// selection: restoring it selects the preset whose values it holds, or the first preset when
-// it holds none's, rather than keeping the selection of whatever was loaded before (a host
-// that reads the values between the component's and the controller's state would take that
-// for the session's). Controller state: the host bypass switch and the selected preset:
-// kControllerStateTag, one byte 0 or 1, and the preset's index as a 32-bit little-endian
-// integer; it brings the session's own selection back.
+// Component state: the parameter values and the selected preset as SerializeState writes them.
+// A state of the values alone (an earlier version's) selects the preset whose values it holds,
+// or the first. Bytes that follow the state in the host's stream are left unread. Controller
+// state: the host bypass switch and the selected preset: kControllerStateTag, one byte 0 or 1,
+// and the preset's index as a 32-bit little-endian integer.
 //
 // Threads, as a VST3 host uses them:
 //   user interface: initialize, terminate, the controller and unit calls (setParamNormalized,
@@ -79,13 +81,13 @@ class RunLoopHandler;
 // Editor: createView("editor") gives an IPlugVST3View when the plug-in has an editor (a
 // graphics hook). The corner handle's resize requests and the host's context menu for a
 // parameter go through the view that is attached.
-class IPlugVST3 : public IPlugAPIBase,
-                  public IPlugProcessor,
-                  public Steinberg::Vst::IComponent,
-                  public Steinberg::Vst::IAudioProcessor,
-                  public Steinberg::Vst::IEditController,
-                  public Steinberg::Vst::IProcessContextRequirements,
-                  public Steinberg::Vst::IUnitInfo
+class IPlugVST3
+  : public IPlugAPIBase,
+    public IPlugProcessor,
+    public Steinberg::FUnknownObject<Steinberg::Vst::IComponent, Steinberg::Vst::IAudioProcessor,
+                                     Steinberg::Vst::IEditController,
+                                     Steinberg::Vst::IProcessContextRequirements,
+                                     Steinberg::Vst::IUnitInfo>
 {
 public:
   static constexpr Steinberg::Vst::ParamID kBypassParamId = 0x10000;
@@ -137,11 +139,6 @@ public:
   // other run loop does.
   void AttachViewRunLoop(Steinberg::Linux::IRunLoop* runLoop);
   void DetachViewRunLoop();
-
-  // FUnknown. The FUnknown and IPluginBase ids answer with the IComponent part.
-  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
-  Steinberg::uint32 addRef() override;
-  Steinberg::uint32 release() override;
 
   // IPluginBase, shared by component and controller. A second initialize while initialised
   // answers kResultOk and changes nothing; terminate may be called any number of times.
@@ -234,6 +231,8 @@ public:
 protected:
   // OnParamChangeUI now, or from inside process() at the next idle tick.
   void DeliverParamChangeUI(int paramIdx, EParamSource source) override;
+  // The FUnknown and IPluginBase ids answer with the IComponent part.
+  void* InterfaceFor(const Steinberg::TUID iid) override;
 
 private:
   class ProcessScope;
@@ -274,6 +273,8 @@ private:
   void ResizeBypassDelay();
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void ProcessAudio(Steinberg::Vst::ProcessData& data);
+  // Zeros in every output channel that the host gave, and the silence flags set: a block
+  // before a process set-up, or for an output bus that the host has deactivated.
   void OutputSilence(Steinberg::Vst::ProcessData& data);
   sample* ConvertBuffer(ERoute route, int channel);
 
@@ -283,25 +284,32 @@ private:
   bool IsKnownParamId(Steinberg::Vst::ParamID id) const;
   int PresetFromNormalized(double normalized) const;
   double NormalizedFromPreset(int presetIdx) const;
-  // Recalls the preset unless it is the one selected; true when it was recalled. Waits for its
-  // turn among the restores (RestoreScope).
+  // Recalls the preset unless it is the one selected and no value has moved since it was;
+  // true when it was recalled. The caller holds the restore turn.
+  bool RecallProgram(int presetIdx);
+  // RecallProgram, waiting for its turn among the restores (RestoreScope).
   bool SelectProgram(int presetIdx);
   // Audio thread: SelectProgram when no other restore is in progress, else at the next block.
   void SelectProgramFromBlock(int presetIdx);
+  // Keeps the values as they are now, when a preset has been chosen or a state restored. The
+  // caller holds the restore turn.
+  void MarkValuesOfSelection();
+  // Whether some value has moved since MarkValuesOfSelection by more than a host's single-
+  // precision rounding.
+  bool ValuesMovedSinceSelection() const;
   // The plain value of a normalised value from the host, on the parameter's step when the
   // host's single-precision rounding is all that moved it off the step.
   static double HostPlainValue(const IParam& param, double normalized);
 
   // ---- State (IPlugVST3State.cpp) ----
 
-  // Reads exactly the component state's bytes from the stream's position into chunk, all
-  // values finite; false for anything else.
+  // Reads the component state from the stream's position into chunk: its values, all finite,
+  // and as many of the bytes after them as its selection takes; false for anything else.
   bool ReadComponentState(Steinberg::IBStream* state, IByteChunk& chunk);
-  // After a component state: the preset whose values it holds, else the first.
-  void SelectPresetOfRestoredValues();
+  // Gives the stream back the bytes of chunk read beyond stateEnd: they are not this state's.
+  static void LeaveUnread(Steinberg::IBStream* state, const IByteChunk& chunk, int stateEnd);
 
   // Any thread.
-  std::atomic<Steinberg::uint32> mRefCount{1};
   // Restart flags waiting for the idle timer.
   std::atomic<Steinberg::int32> mPendingRestartFlags{0};
   // The thread inside process() while it runs; no thread otherwise.
@@ -317,6 +325,9 @@ private:
   std::atomic<bool> mRestoring{false};
   // A program from a block that met another restore in progress, for the next block; -1: none.
   std::atomic<int> mDeferredProgram{-1};
+  // The normalised values when the selected preset was chosen or a state restored; written and
+  // read only by a thread that holds the restore turn (mRestoring), which hands it over.
+  std::vector<double> mValuesOfSelection;
 
   // User-interface thread; each pointer holds one reference.
   bool mInitialized = false;

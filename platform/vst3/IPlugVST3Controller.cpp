@@ -60,10 +60,20 @@ double IPlugVST3::NormalizedFromPreset(int presetIdx) const
   return last > 0 ? std::clamp(static_cast<double>(presetIdx) / last, 0.0, 1.0) : 0.0;
 }
 
+bool IPlugVST3::RecallProgram(int presetIdx)
+{
+  if (presetIdx == GetCurrentPresetIdx() && !ValuesMovedSinceSelection())
+    return false;
+  if (!RestorePreset(presetIdx))
+    return false;
+  MarkValuesOfSelection();
+  return true;
+}
+
 bool IPlugVST3::SelectProgram(int presetIdx)
 {
   const RestoreScope restore(mRestoring);
-  return presetIdx != GetCurrentPresetIdx() && RestorePreset(presetIdx);
+  return RecallProgram(presetIdx);
 }
 
 void IPlugVST3::SelectProgramFromBlock(int presetIdx)
@@ -74,8 +84,25 @@ void IPlugVST3::SelectProgramFromBlock(int presetIdx)
     mDeferredProgram.store(presetIdx, std::memory_order_relaxed);
     return;
   }
-  if (presetIdx != GetCurrentPresetIdx() && RestorePreset(presetIdx))
+  if (RecallProgram(presetIdx))
     RequestRestartAtIdle(Vst::kParamValuesChanged);
+}
+
+void IPlugVST3::MarkValuesOfSelection()
+{
+  for (int i = 0; i < NParams(); ++i)
+    mValuesOfSelection[static_cast<size_t>(i)] = GetParam(i)->GetNormalized();
+}
+
+bool IPlugVST3::ValuesMovedSinceSelection() const
+{
+  for (int i = 0; i < NParams(); ++i)
+  {
+    const double moved = GetParam(i)->GetNormalized() - mValuesOfSelection[static_cast<size_t>(i)];
+    if (std::fabs(moved) > kSinglePrecisionTolerance)
+      return true;
+  }
+  return false;
 }
 
 int32 IPlugVST3::getParameterCount() { return NParams() + (HasPresetList() ? 2 : 1); }

@@ -32,6 +32,14 @@ Vst::SpeakerArrangement ArrangementOf(int nChannels)
   }
 }
 
+// The silence flags of a bus whose channels are all silent: one bit per channel.
+uint64 AllChannelsSilent(int32 nChannels)
+{
+  if (nChannels <= 0)
+    return 0;
+  return nChannels >= 64 ? ~uint64{0} : (uint64{1} << nChannels) - 1;
+}
+
 bool IsAudioBus(Vst::MediaType type, Vst::BusDirection dir, int32 index)
 {
   return type == Vst::kAudio && (dir == Vst::kInput || dir == Vst::kOutput) && index == 0;
@@ -262,12 +270,14 @@ tresult IPlugVST3::process(Vst::ProcessData& data)
   {
     if (canProcessSampleSize(data.symbolicSampleSize) != kResultTrue)
       result = kInvalidArgument;
-    else if (!mSetUp.load())
+    else if (!mSetUp.load() || !mBusActive[kOutput].load(std::memory_order_relaxed))
       OutputSilence(data);
     else
+    {
       ProcessAudio(data);
-    for (int32 bus = 0; bus < data.numOutputs; ++bus)
-      data.outputs[bus].silenceFlags = 0;
+      for (int32 bus = 0; bus < data.numOutputs; ++bus)
+        data.outputs[bus].silenceFlags = 0;
+    }
   }
   mOutputChanges = nullptr;
   return result;
@@ -387,7 +397,8 @@ void IPlugVST3::OutputSilence(Vst::ProcessData& data)
 {
   for (int32 bus = 0; bus < data.numOutputs; ++bus)
   {
-    const Vst::AudioBusBuffers& out = data.outputs[bus];
+    Vst::AudioBusBuffers& out = data.outputs[bus];
+    out.silenceFlags = AllChannelsSilent(out.numChannels);
     if (!out.channelBuffers32)
       continue;
     for (int32 ch = 0; ch < out.numChannels; ++ch)

@@ -1,5 +1,5 @@
-// IPlugVST3: the component's state (the parameter values) and the controller's (host bypass
-// and selected preset), as hosts save and restore them.
+// IPlugVST3: the component's state (the parameter values and the selected preset) and the
+// controller's (host bypass and selected preset), as hosts save and restore them.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -44,13 +44,13 @@ bool IPlugVST3::ReadComponentState(IBStream* state, IByteChunk& chunk)
 {
   if (!state)
     return false;
-  const int32 expected = NParams() * static_cast<int32>(sizeof(double));
-  // One byte more than the state: a stream that still has it holds something else.
-  chunk.Resize(expected + 1);
-  if (ReadFully(state, chunk.GetData(), expected + 1) != expected)
+  const int32 values = NParams() * static_cast<int32>(sizeof(double));
+  chunk.Resize(StateSize());
+  const int32 read = ReadFully(state, chunk.GetData(), StateSize());
+  if (read < values)
     return false;
-  chunk.Resize(expected);
-  for (int pos = 0; pos < expected;)
+  chunk.Resize(read);
+  for (int pos = 0; pos < values;)
   {
     double value = 0.0;
     pos = chunk.Get(&value, pos);
@@ -60,10 +60,11 @@ bool IPlugVST3::ReadComponentState(IBStream* state, IByteChunk& chunk)
   return true;
 }
 
-void IPlugVST3::SelectPresetOfRestoredValues()
+void IPlugVST3::LeaveUnread(IBStream* state, const IByteChunk& chunk, int stateEnd)
 {
-  if (HasPresetList())
-    SetCurrentPresetIdx(std::max(FindPresetOfCurrentValues(), 0));
+  const int64 beyond = chunk.Size() - stateEnd;
+  if (beyond > 0)
+    state->seek(-beyond, IBStream::kIBSeekCur, nullptr);
 }
 
 // ---- Component ----
@@ -74,9 +75,11 @@ tresult IPlugVST3::setState(IBStream* state)
   if (!ReadComponentState(state, chunk))
     return kResultFalse;
   const RestoreScope restore(mRestoring);
-  if (UnserializeParams(chunk, 0) < 0)
+  const int stateEnd = UnserializeState(chunk, 0);
+  if (stateEnd < 0)
     return kResultFalse;
-  SelectPresetOfRestoredValues();
+  LeaveUnread(state, chunk, stateEnd);
+  MarkValuesOfSelection();
   return kResultOk;
 }
 
@@ -85,14 +88,14 @@ tresult IPlugVST3::getState(IBStream* state)
   if (!state)
     return kInvalidArgument;
   IByteChunk chunk;
-  SerializeParams(chunk);
+  SerializeState(chunk);
   return WriteFully(state, chunk.GetData(), chunk.Size()) ? kResultOk : kResultFalse;
 }
 
 // ---- Controller ----
 
-// The same bytes as the component's setState, for the controller side: values and editor, no
-// parameter handler (the component's restore has run it, or the next block will).
+// The same bytes as the component's setState, for the controller side: values, selection and
+// editor, no parameter handler (the component's restore has run it, or the next block will).
 tresult IPlugVST3::setComponentState(IBStream* state)
 {
   IByteChunk chunk;
@@ -110,7 +113,8 @@ tresult IPlugVST3::setComponentState(IBStream* state)
     pParam->Set(value);
     SendParameterValueFromDelegate(i, pParam->GetNormalized(), true);
   }
-  SelectPresetOfRestoredValues();
+  LeaveUnread(state, chunk, UnserializeSelection(chunk, pos));
+  MarkValuesOfSelection();
   return kResultOk;
 }
 
@@ -132,6 +136,7 @@ tresult IPlugVST3::setControllerState(IBStream* state)
   if (HasPresetList() ? !SetCurrentPresetIdx(selected) : selected != 0)
     return kResultFalse;
   SetBypassed(bytes[kBypassByte] == 1);
+  MarkValuesOfSelection();
   // A host that read the values before this state came has the selection of the component
   // state: it is told to read again, after it has finished restoring.
   if (selected != shownBefore)

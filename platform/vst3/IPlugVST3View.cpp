@@ -85,35 +85,6 @@ IPlugVST3View::~IPlugVST3View()
   mPlug.release();
 }
 
-// ---- FUnknown ----
-
-tresult IPlugVST3View::queryInterface(const TUID iid, void** obj)
-{
-  if (!obj)
-    return kInvalidArgument;
-  if (UidEqual(iid, FUnknown::iid) || UidEqual(iid, IPlugView::iid))
-    *obj = static_cast<IPlugView*>(this);
-  else if (UidEqual(iid, IPlugViewContentScaleSupport::iid))
-    *obj = static_cast<IPlugViewContentScaleSupport*>(this);
-  else
-  {
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  addRef();
-  return kResultOk;
-}
-
-uint32 IPlugVST3View::addRef() { return ++mRefCount; }
-
-uint32 IPlugVST3View::release()
-{
-  const uint32 count = --mRefCount;
-  if (count == 0)
-    delete this;
-  return count;
-}
-
 // ---- Opening and closing ----
 
 tresult IPlugVST3View::isPlatformTypeSupported(FIDString type)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <optional>
 
 #include "IEditorView.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "sdk/FUnknownObject.h"
 
 namespace iplug
 {
@@ -32,8 +32,9 @@ class RunLoopHandler;
 //
 // One view of a plug-in may be attached at a time. Every call comes on the user-interface
 // thread; each checks its arguments and answers a bad one with an error result.
-class IPlugVST3View final : public Steinberg::IPlugView,
-                            public Steinberg::IPlugViewContentScaleSupport
+class IPlugVST3View final
+  : public Steinberg::FUnknownObject<Steinberg::IPlugView,
+                                     Steinberg::IPlugViewContentScaleSupport>
 {
 public:
   // One reference for the host; holds one on the plug-in until destroyed.
@@ -42,11 +43,6 @@ public:
   // The corner handle's request, from the plug-in: a new size in layout units and draw
   // scale, asked of the host (applied at once when there is no frame).
   void RequestResize(int width, int height, float scale);
-
-  // FUnknown: IPlugView and IPlugViewContentScaleSupport.
-  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
-  Steinberg::uint32 addRef() override;
-  Steinberg::uint32 release() override;
 
   // IPlugView
   Steinberg::tresult isPlatformTypeSupported(Steinberg::FIDString type) override;
@@ -69,7 +65,7 @@ public:
 
 private:
   // Closes a view the host released while attached.
-  ~IPlugVST3View();
+  ~IPlugVST3View() override;
 
   // The editor's size now: the open editor's, else the one kept from its last opening at this
   // view's content scale.
@@ -83,7 +79,6 @@ private:
   void Dispatch(const std::function<void(IEditorView&)>& call);
   void Detach();
 
-  std::atomic<Steinberg::uint32> mRefCount{1};
   IPlugVST3& mPlug;
   // The host's; not referenced (the host clears it before it goes).
   Steinberg::IPlugFrame* mFrame = nullptr;

@@ -17,33 +17,6 @@ void RunLoopHandler::Detach()
   mOnTimer = nullptr;
 }
 
-tresult RunLoopHandler::queryInterface(const TUID iid, void** obj)
-{
-  if (!obj)
-    return kInvalidArgument;
-  if (UidEqual(iid, FUnknown::iid) || UidEqual(iid, Linux::ITimerHandler::iid))
-    *obj = static_cast<Linux::ITimerHandler*>(this);
-  else if (UidEqual(iid, Linux::IEventHandler::iid))
-    *obj = static_cast<Linux::IEventHandler*>(this);
-  else
-  {
-    *obj = nullptr;
-    return kNoInterface;
-  }
-  addRef();
-  return kResultOk;
-}
-
-uint32 RunLoopHandler::addRef() { return ++mRefCount; }
-
-uint32 RunLoopHandler::release()
-{
-  const uint32 count = --mRefCount;
-  if (count == 0)
-    delete this;
-  return count;
-}
-
 void RunLoopHandler::onFDIsSet(Linux::FileDescriptor fd)
 {
   // A copy: the call may detach this handler.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 
 #include "pluginterfaces/gui/iplugview.h"
+#include "sdk/FUnknownObject.h"
 
 namespace iplug
 {
@@ -21,8 +21,9 @@ namespace iplug
 //   pHandler->release();
 //
 // Threads: the run loop's (the user-interface thread), for every call.
-class RunLoopHandler final : public Steinberg::Linux::IEventHandler,
-                             public Steinberg::Linux::ITimerHandler
+class RunLoopHandler final
+  : public Steinberg::FUnknownObject<Steinberg::Linux::ITimerHandler,
+                                     Steinberg::Linux::IEventHandler>
 {
 public:
   using FDFunc = std::function<void(int fd)>;
@@ -34,16 +35,12 @@ public:
   // From now on the handler calls nothing.
   void Detach();
 
-  Steinberg::tresult queryInterface(const Steinberg::TUID iid, void** obj) override;
-  Steinberg::uint32 addRef() override;
-  Steinberg::uint32 release() override;
   void onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
   void onTimer() override;
 
 private:
-  ~RunLoopHandler() = default;
+  ~RunLoopHandler() override = default;
 
-  std::atomic<Steinberg::uint32> mRefCount{1};
   FDFunc mOnFD;
   TimerFunc mOnTimer;
 };

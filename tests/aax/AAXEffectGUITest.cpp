@@ -25,6 +25,10 @@ public:
   AAX_Result Uninitialize() override { return AAX_SUCCESS; }
   AAX_Result GetNumberOfParameters(int32_t*) const override { return AAX_SUCCESS; }
   AAX_Result GetParameterInfo(int32_t, AAX_ParameterInfo*) const override { return AAX_SUCCESS; }
+  AAX_Result UpdateParameterNormalizedValue(int32_t, double) override { return AAX_SUCCESS; }
+  AAX_Result GetChunkSize(uint32_t*) const override { return AAX_SUCCESS; }
+  AAX_Result GetChunk(void*, uint32_t) const override { return AAX_SUCCESS; }
+  AAX_Result SetChunk(const void*, uint32_t) override { return AAX_SUCCESS; }
 };
 
 // An instance of the test plug-in and an editor object, both held as the host holds them.

@@ -37,14 +37,17 @@ TEST(VeltoranAAXDescription, DescribesTheWholePlugInInOrder) {
   const auto& effects = host.Collection().Effects();
   ASSERT_EQ(effects.size(), 1u);
   const aaxhost::RecordingEffectDescriptor& effect = *effects[0].second;
-  EXPECT_EQ(effect.Components().size(), 2u);
+  ASSERT_EQ(effect.Components().size(), 2u);
   EXPECT_EQ(effect.ProcPtr(AAX_eProcPtrID_CreateEffectParameters),
             reinterpret_cast<AAX_CProcPtr>(&iplug::CreateAAXEffectParameters));
   EXPECT_EQ(effect.ProcPtr(AAX_eProcPtrID_CreateEffectGUI),
             reinterpret_cast<AAX_CProcPtr>(&iplug::CreateAAXEffectGUI));
-  for (const auto* component : effect.Components()) {
-    EXPECT_EQ(component->RenderProc(), &iplug::IPlugAAX::RenderAudio);
+  // Each component renders through the procedure for its own stems.
+  const AAX_EStemFormat stems[] = {AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo};
+  for (size_t c = 0; c < 2; ++c) {
+    EXPECT_EQ(effect.Components()[c]->RenderProc(), iplug::IPlugAAX::RenderProcFor(stems[c], stems[c]));
   }
+  EXPECT_NE(effect.Components()[0]->RenderProc(), effect.Components()[1]->RenderProc());
   // Every wrapper has given its references back.
   EXPECT_TRUE(host.AllReleased());
 }

@@ -1,7 +1,8 @@
 // The framework's AAX side: the stem formats, the per-configuration describe operation, and an
-// instance of a test plug-in created, set up and rendered as an AAX host does.
+// instance of a test plug-in created, set up, rendered, automated and saved as an AAX host does.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -263,7 +264,7 @@ TEST(AAXResultError, NamesKnownCodesAndShowsOthersAsNumbers) {
 }
 
 // An instance of the test plug-in made through the creation procedure, a controller at 48 kHz
-// in stereo, and a component described for the instance to render through.
+// in stereo, and a mono and a stereo component described for the instance to render through.
 class AAXInstanceTest : public ::testing::Test {
 protected:
   using Channels = std::vector<std::vector<float>>;
@@ -271,10 +272,16 @@ protected:
   void SetUp() override {
     AAX_IEffectDescriptor* effect = mCollection.NewDescriptor();
     ASSERT_NE(effect, nullptr);
-    iplug::AAXSetupInfo setupInfo;
-    iplug::InitAAXSetupInfo(setupInfo);
-    iplug::DescribeAAXComponent(*effect, setupInfo);
-    mComponent = mHost.Collection().MadeDescriptors().All().at(0)->Components().at(0);
+    for (const AAX_EStemFormat stems : {AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo}) {
+      iplug::AAXSetupInfo setupInfo;
+      iplug::InitAAXSetupInfo(setupInfo);
+      setupInfo.mInputStemFormat = stems;
+      setupInfo.mOutputStemFormat = stems;
+      iplug::DescribeAAXComponent(*effect, setupInfo);
+    }
+    const auto& components = mHost.Collection().MadeDescriptors().All().at(0)->Components();
+    mMono = components.at(0);
+    mStereo = components.at(1);
     mInstance = iplug::CreateAAXEffectParameters();
     ASSERT_NE(mInstance, nullptr);
   }
@@ -291,14 +298,20 @@ protected:
     return static_cast<TestAAXPlugin&>(static_cast<iplug::AAX_CIPlugParameters&>(*mInstance));
   }
 
-  // Renders in through the component for this instance; out keeps its size.
-  void Render(const aaxhost::RecordingController& controller, Channels& in, Channels& out) {
+  // Renders in through the component for this instance; out keeps its size. The host's arrays
+  // of channels hold as many as in and out.
+  void Render(const aaxhost::RecordingComponentDescriptor& component,
+              const aaxhost::RecordingController& controller, Channels& in, Channels& out) {
     std::vector<float*> inputs;
     std::vector<float*> outputs;
     for (auto& channel : in) inputs.push_back(channel.data());
     for (auto& channel : out) outputs.push_back(channel.data());
-    aaxhost::RenderBlock(*mComponent, controller, inputs.data(), outputs.data(),
+    aaxhost::RenderBlock(component, controller, inputs.data(), outputs.data(),
                          static_cast<int32_t>(out.at(0).size()));
+  }
+
+  std::vector<double> Values() {
+    return {Plugin().GetParam(0)->Value(), Plugin().GetParam(1)->Value()};
   }
 
   static Channels Ramp(size_t nChannels, size_t nFrames) {
@@ -311,7 +324,8 @@ protected:
 
   aaxhost::RecordingHost mHost;
   AAX_VCollection mCollection{&mHost};
-  const aaxhost::RecordingComponentDescriptor* mComponent = nullptr;
+  const aaxhost::RecordingComponentDescriptor* mMono = nullptr;
+  const aaxhost::RecordingComponentDescriptor* mStereo = nullptr;
   aaxhost::RecordingController mController{mHost.Log(), 48000.f, AAX_eStemFormat_Stereo,
                                            AAX_eStemFormat_Stereo};
   AAX_IEffectParameters* mInstance = nullptr;
@@ -348,7 +362,9 @@ TEST_F(AAXInstanceTest, InitializeTakesTheHostsRateAndChannelsAndThenResets) {
   mHost.Log().Clear();
   ASSERT_EQ(mInstance->Initialize(&mController), AAX_SUCCESS);
 
-  EXPECT_EQ(Plugin().mEvents, (std::vector<std::string>{"change 0", "change 1", "reset at 48000"}));
+  const std::string reset = std::to_string(iplug::kReset);
+  EXPECT_EQ(Plugin().mEvents, (std::vector<std::string>{"change 0", "ui 0 " + reset, "change 1",
+                                                        "ui 1 " + reset, "reset at 48000"}));
   EXPECT_EQ(Plugin().NChannelsConnected(iplug::kInput), 2);
   EXPECT_EQ(Plugin().NChannelsConnected(iplug::kOutput), 2);
   // The latency reaches the host during the reset; the render contexts learn the instance
@@ -395,7 +411,7 @@ TEST_F(AAXInstanceTest, RendersInChunksOfTheBlockSizeWithoutAnotherReset) {
   const size_t nFrames = 2 * static_cast<size_t>(Plugin().GetBlockSize()) + 452;
   Channels in = Ramp(2, nFrames);
   Channels out(2, std::vector<float>(nFrames, 5.f));
-  Render(mController, in, out);
+  Render(*mStereo, mController, in, out);
 
   const int blockSize = Plugin().GetBlockSize();
   EXPECT_EQ(Plugin().mBlockSizes, (std::vector<int>{blockSize, blockSize, 452}));
@@ -414,7 +430,7 @@ TEST_F(AAXInstanceTest, AMonoInstanceRendersItsOneChannel) {
   EXPECT_EQ(Plugin().NChannelsConnected(iplug::kOutput), 1);
   Channels in = Ramp(1, 64);
   Channels out(1, std::vector<float>(64, 5.f));
-  Render(mono, in, out);
+  Render(*mMono, mono, in, out);
   for (size_t i = 0; i < 64; ++i) {
     EXPECT_EQ(out[0][i], in[0][i] * 2.f);
   }
@@ -424,7 +440,7 @@ TEST_F(AAXInstanceTest, AMonoInstanceRendersItsOneChannel) {
 TEST_F(AAXInstanceTest, ContextsLeadNowhereBeforeInitialize) {
   Channels in = Ramp(2, 64);
   Channels out(2, std::vector<float>(64, 5.f));
-  Render(mController, in, out);
+  Render(*mStereo, mController, in, out);
   EXPECT_TRUE(Plugin().mBlockSizes.empty());
   EXPECT_EQ(out, Channels(2, std::vector<float>(64, 5.f)));
 }
@@ -437,7 +453,7 @@ TEST_F(AAXInstanceTest, AFailedSetUpSilencesTheInstance) {
   // The host still holds the packet from before.
   Channels in = Ramp(2, 64);
   Channels out(2, std::vector<float>(64, 5.f));
-  Render(mController, in, out);
+  Render(*mStereo, mController, in, out);
   EXPECT_TRUE(Plugin().mBlockSizes.empty());
   EXPECT_EQ(out, Channels(2, std::vector<float>(64, 0.f)));
 }
@@ -461,4 +477,118 @@ TEST_F(AAXInstanceTest, ShowsItsParametersWithPlainRangesAndDefaults) {
   EXPECT_EQ(mInstance->GetParameterInfo(-1, &info), AAX_ERROR_INVALID_ARGUMENT);
   EXPECT_EQ(mInstance->GetParameterInfo(0, nullptr), AAX_ERROR_INVALID_ARGUMENT);
   EXPECT_EQ(mInstance->GetNumberOfParameters(nullptr), AAX_ERROR_INVALID_ARGUMENT);
+}
+
+// Only the stems of a channel configuration ("1-1 2-2") are taken: any other leaves the
+// instance as it was, unset, rendering silence.
+TEST_F(AAXInstanceTest, InitializeRefusesStemsOfNoConfiguration) {
+  const AAX_EStemFormat surround = AAX_StemFormat(12, 8);
+  const std::pair<AAX_EStemFormat, AAX_EStemFormat> refused[] = {
+      {AAX_eStemFormat_Mono, AAX_eStemFormat_Stereo}, {AAX_eStemFormat_Stereo, AAX_eStemFormat_Mono},
+      {surround, surround},                           {AAX_eStemFormat_None, AAX_eStemFormat_None},
+      {AAX_eStemFormat_None, AAX_eStemFormat_Stereo},
+  };
+  for (const auto& [input, output] : refused) {
+    SCOPED_TRACE(std::to_string(input) + " to " + std::to_string(output));
+    aaxhost::RecordingController controller(mHost.Log(), 96000.f, input, output);
+    EXPECT_EQ(mInstance->Initialize(&controller), AAX_ERROR_UNSUPPORTED_STEM_FORMAT);
+    EXPECT_TRUE(Plugin().mEvents.empty());
+    EXPECT_EQ(Plugin().GetSampleRate(), 44100.);
+    EXPECT_EQ(controller.Packet(IPlugAAX::kFieldInstance), nullptr);
+    mInstance->Uninitialize();
+  }
+
+  // Refused after a set-up that was taken: the contexts still lead to the instance, which
+  // renders silence.
+  ASSERT_EQ(mInstance->Initialize(&mController), AAX_SUCCESS);
+  aaxhost::RecordingController eightChannels(mHost.Log(), 48000.f, surround, surround);
+  EXPECT_EQ(mInstance->Initialize(&eightChannels), AAX_ERROR_UNSUPPORTED_STEM_FORMAT);
+  Channels in = Ramp(2, 64);
+  Channels out(2, std::vector<float>(64, 5.f));
+  Render(*mStereo, mController, in, out);
+  EXPECT_TRUE(Plugin().mBlockSizes.empty());
+  EXPECT_EQ(out, Channels(2, std::vector<float>(64, 0.f)));
+  mInstance->Uninitialize();  // before the controller goes
+}
+
+// A host that renders another component than the one whose stems it declared: the component's
+// channels get silence, and none beyond them is read or written (the arrays of channels are
+// as long as the component's).
+TEST_F(AAXInstanceTest, AComponentOfOtherStemsGetsSilence) {
+  ASSERT_EQ(mInstance->Initialize(&mController), AAX_SUCCESS);
+  Channels monoIn = Ramp(1, 64);
+  Channels monoOut(1, std::vector<float>(64, 5.f));
+  Render(*mMono, mController, monoIn, monoOut);
+  EXPECT_EQ(monoOut, Channels(1, std::vector<float>(64, 0.f)));
+  mInstance->Uninitialize();
+
+  aaxhost::RecordingController mono(mHost.Log(), 48000.f, AAX_eStemFormat_Mono,
+                                    AAX_eStemFormat_Mono);
+  ASSERT_EQ(mInstance->Initialize(&mono), AAX_SUCCESS);
+  Channels stereoIn = Ramp(2, 64);
+  Channels stereoOut(2, std::vector<float>(64, 5.f));
+  Render(*mStereo, mono, stereoIn, stereoOut);
+  EXPECT_EQ(stereoOut, Channels(2, std::vector<float>(64, 0.f)));
+  EXPECT_TRUE(Plugin().mBlockSizes.empty());
+  mInstance->Uninitialize();  // before the controller goes
+}
+
+// The host's update of a normalised value is stored and reaches both of the plug-in's hooks.
+TEST_F(AAXInstanceTest, TheHostsParameterUpdatesReachThePlugin) {
+  const std::string host = std::to_string(iplug::kHost);
+  ASSERT_EQ(mInstance->UpdateParameterNormalizedValue(0, 0.5), AAX_SUCCESS);
+  ASSERT_EQ(mInstance->UpdateParameterNormalizedValue(1, 1.0), AAX_SUCCESS);
+  EXPECT_EQ(Values(), (std::vector<double>{-24.0, 2.0}));
+  EXPECT_EQ(Plugin().mEvents,
+            (std::vector<std::string>{"change 0", "ui 0 " + host, "change 1", "ui 1 " + host}));
+
+  ASSERT_EQ(mInstance->UpdateParameterNormalizedValue(0, 7.0), AAX_SUCCESS);
+  EXPECT_EQ(Values()[0], 12.0) << "beyond the range: its end";
+  Plugin().mEvents.clear();
+  EXPECT_EQ(mInstance->UpdateParameterNormalizedValue(0, std::nan("")),
+            AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(mInstance->UpdateParameterNormalizedValue(2, 0.5), AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(mInstance->UpdateParameterNormalizedValue(-1, 0.5), AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(Values()[0], 12.0);
+  EXPECT_TRUE(Plugin().mEvents.empty());
+}
+
+// The state is one chunk: the framework's state, values and selection. Another instance takes
+// it back, also with bytes after it; a chunk too short or with a value that is no number is
+// refused and changes nothing.
+TEST_F(AAXInstanceTest, TheStateIsAChunkThatTheHostGetsAndSets) {
+  mInstance->UpdateParameterNormalizedValue(0, 0.25);
+  mInstance->UpdateParameterNormalizedValue(1, 0.0);
+  uint32_t size = 0;
+  ASSERT_EQ(mInstance->GetChunkSize(&size), AAX_SUCCESS);
+  ASSERT_EQ(size, 2u * 8u + 8u);
+  std::vector<uint8_t> chunk(size + 3, 0xAB);
+  EXPECT_EQ(mInstance->GetChunk(chunk.data(), size - 1), AAX_ERROR_INVALID_ARGUMENT);
+  ASSERT_EQ(mInstance->GetChunk(chunk.data(), size), AAX_SUCCESS);
+  iplug::IByteChunk state;
+  Plugin().SerializeState(state);
+  EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + size),
+            std::vector<uint8_t>(state.GetData(), state.GetData() + state.Size()));
+
+  AAX_IEffectParameters* other = iplug::CreateAAXEffectParameters();
+  ASSERT_NE(other, nullptr);
+  auto& otherPlugin =
+      static_cast<TestAAXPlugin&>(static_cast<iplug::AAX_CIPlugParameters&>(*other));
+  ASSERT_EQ(other->SetChunk(chunk.data(), static_cast<uint32_t>(chunk.size())), AAX_SUCCESS);
+  EXPECT_EQ(otherPlugin.GetParam(0)->Value(), Values()[0]);
+  EXPECT_EQ(otherPlugin.GetParam(1)->Value(), 0.0);
+  EXPECT_EQ(otherPlugin.mEvents.front(), "change 0") << "every value reaches the plug-in";
+  EXPECT_EQ(other->Release(), 0u);
+
+  std::vector<uint8_t> withNaN = chunk;
+  const double nan = std::nan("");
+  std::memcpy(withNaN.data() + 8, &nan, sizeof(nan));
+  const std::vector<double> before = Values();
+  Plugin().mEvents.clear();
+  EXPECT_EQ(mInstance->SetChunk(withNaN.data(), size), AAX_ERROR_INVALID_CHUNK);
+  EXPECT_EQ(mInstance->SetChunk(chunk.data(), 15), AAX_ERROR_INVALID_CHUNK);
+  EXPECT_EQ(mInstance->SetChunk(nullptr, size), AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(mInstance->GetChunkSize(nullptr), AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(Values(), before);
+  EXPECT_TRUE(Plugin().mEvents.empty());
 }

@@ -1,12 +1,17 @@
 // The built AAX library, loaded with dlopen and driven through its exported entry points by the
 // recording host, as an AAX host would: registration, then an instance and an editor from the
-// description's procedures, the editor opened headless, and the library unloaded. The VST3
-// bundle of the same build is the reference for the instance's parameters.
+// description's procedures, the instance's audio, automation and state chunk, the editor opened
+// headless, and the library unloaded. The VST3 bundle of the same build is the reference for
+// the instance's parameters, its state and its audio.
 #include <cairo.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +82,116 @@ protected:
   AAXLibrary mLibrary;
   aaxhost::RecordingHost mHost;
   const aaxhost::RecordingEffectDescriptor* mEffect = nullptr;
+};
+
+using Channels = std::vector<std::vector<float>>;
+
+std::string VST3BundlePath() {
+  return std::filesystem::path(VELTORAN_VST3_BINARY_PATH).parent_path().parent_path().parent_path();
+}
+
+// Stereo noise in -0.5..0.5.
+Channels Noise(size_t frames) {
+  std::mt19937 generator(7);
+  std::uniform_real_distribution<float> distribution(-0.5f, 0.5f);
+  Channels noise(2, std::vector<float>(frames));
+  for (auto& channel : noise) {
+    for (float& value : channel) {
+      value = distribution(generator);
+    }
+  }
+  return noise;
+}
+
+// The first frame where two renders differ, if any.
+std::optional<size_t> FirstDifference(const Channels& a, const Channels& b) {
+  for (size_t frame = 0; frame < a[0].size(); ++frame) {
+    for (size_t ch = 0; ch < a.size(); ++ch) {
+      if (a[ch][frame] != b[ch][frame]) {
+        return frame;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// One value that the host changes before a block (counted from 0).
+struct Automation {
+  size_t block;
+  const char* title;
+  double plain;
+};
+
+// An AAX instance of the library's stereo component and a VST3 instance of the bundle of the
+// same build, both at 48 kHz in stereo with blocks of kBlock frames and 32-bit samples, given
+// the same state and the same automation.
+class VeltoranAAXAgainstVST3Test : public VeltoranAAXLibraryTest {
+protected:
+  static constexpr size_t kBlock = 512;
+
+  void SetUp() override {
+    VeltoranAAXLibraryTest::SetUp();
+    mModule.emplace(VST3BundlePath());
+    mVST3.emplace(*mModule, mModule->FindAudioEffect().cid);
+    mVST3->Configure({.sampleRate = 48000, .maxBlockSize = kBlock});
+    mVST3->Activate();
+    mAAX = CreateInstance();
+    ASSERT_NE(mAAX, nullptr);
+    ASSERT_EQ(mAAX->Initialize(&mController), AAX_SUCCESS);
+  }
+
+  void TearDown() override {
+    if (mAAX != nullptr) {
+      EXPECT_EQ(mAAX->Uninitialize(), AAX_SUCCESS);
+      EXPECT_EQ(mAAX->Release(), 0u);
+    }
+    mVST3.reset();
+    VeltoranAAXLibraryTest::TearDown();
+  }
+
+  // The VST3 instance's preset, by its index in the program list, and its component state
+  // given to the AAX instance as a chunk.
+  void ChoosePreset(int presetIdx) {
+    const vst3host::ParameterDescription program = *mVST3->FindProgramChangeParameter();
+    mVST3->SetParameter(program.id, static_cast<double>(presetIdx) / program.stepCount);
+    ASSERT_EQ(mVST3->Flush(), Steinberg::kResultOk);
+    const std::vector<uint8_t> state = mVST3->SaveState().component;
+    ASSERT_EQ(mAAX->SetChunk(state.data(), static_cast<uint32_t>(state.size())), AAX_SUCCESS);
+  }
+
+  // The input through both instances, block by block, each change sent before its block: to
+  // the AAX instance as the host's update, to the VST3 instance with the block.
+  std::pair<Channels, Channels> RenderBoth(Channels input, const std::vector<Automation>& automation) {
+    const size_t frames = input[0].size();
+    Channels aax(2, std::vector<float>(frames));
+    Channels vst3(2, std::vector<float>(frames));
+    const aaxhost::RecordingComponentDescriptor& stereo = *mEffect->Components().at(1);
+    for (size_t start = 0; start < frames; start += kBlock) {
+      for (const Automation& change : automation) {
+        if (change.block * kBlock != start) {
+          continue;
+        }
+        const vst3host::ParameterDescription parameter = *mVST3->FindParameter(change.title);
+        const double normalized = mVST3->PlainToNormalized(parameter.id, change.plain);
+        EXPECT_EQ(mAAX->UpdateParameterNormalizedValue(static_cast<int32_t>(parameter.id), normalized),
+                  AAX_SUCCESS);
+        mVST3->QueueParameterChange(parameter.id, normalized);
+      }
+      const auto count = static_cast<int32_t>(std::min(kBlock, frames - start));
+      float* ins[] = {input[0].data() + start, input[1].data() + start};
+      float* aaxOuts[] = {aax[0].data() + start, aax[1].data() + start};
+      float* vst3Outs[] = {vst3[0].data() + start, vst3[1].data() + start};
+      aaxhost::RenderBlock(stereo, mController, ins, aaxOuts, count);
+      EXPECT_EQ(mVST3->Process(ins, vst3Outs, count), Steinberg::kResultOk);
+    }
+    return {aax, vst3};
+  }
+
+  std::optional<vst3host::PluginModule> mModule;
+  std::optional<vst3host::PluginInstance> mVST3;
+  aaxhost::RecordingController mController{mHost.Log(), 48000.f, AAX_eStemFormat_Stereo,
+                                           AAX_eStemFormat_Stereo};
+  AAX_IEffectParameters* mAAX = nullptr;
 };
 
 }  // namespace
@@ -172,6 +287,71 @@ TEST_F(VeltoranAAXLibraryTest, InstancesSetUpAt48kHzRenderSilenceInBothComponent
     EXPECT_EQ(instance->Release(), 0u);
     EXPECT_EQ(controller.RefCount(), 1u);
   }
+}
+
+// Three seconds of noise, well past the latency of 5473 frames, through a split-band preset
+// (Kickwoof: the crossover at 350 Hz, the low band 14 ms ahead), and through the same with the
+// host automating the advance, the split and the crossover on the way: the AAX build gives the
+// VST3 build's output sample for sample.
+TEST_F(VeltoranAAXAgainstVST3Test, RendersAsTheVST3BuildWithAPresetAndAutomation) {
+  ChoosePreset(7);
+  const size_t frames = 3 * 48000;
+  const Channels input = Noise(frames);
+  const auto [aaxPreset, vst3Preset] = RenderBoth(input, {});
+  EXPECT_EQ(FirstDifference(aaxPreset, vst3Preset), std::nullopt);
+  double energy = 0.0;
+  for (size_t frame = 6000; frame < frames; ++frame) {
+    energy += aaxPreset[0][frame] * aaxPreset[0][frame];
+  }
+  EXPECT_GT(energy, 100.0) << "sound past the latency";
+
+  mVST3->Deactivate();
+  mVST3->Activate();
+  ChoosePreset(7);
+  ASSERT_EQ(mAAX->Initialize(&mController), AAX_SUCCESS);
+  // About every half second from the first on.
+  const std::vector<Automation> automation = {
+      {94, "AheadLow15", -3}, {141, "Freq", 2000}, {188, "AheadHigh15", -7.5}, {235, "SplitBand", 0}};
+  const auto [aaxAutomated, vst3Automated] = RenderBoth(input, automation);
+  EXPECT_EQ(FirstDifference(aaxAutomated, vst3Automated), std::nullopt);
+  const std::optional<size_t> changed = FirstDifference(aaxAutomated, aaxPreset);
+  ASSERT_TRUE(changed) << "the automation changes the audio";
+  EXPECT_EQ(*changed / kBlock, 94u) << "from the block that brings the first change";
+}
+
+// The state chunk is the VST3 build's component state byte for byte, and an instance takes it
+// back. A damaged chunk and stems that the description does not offer are refused.
+TEST_F(VeltoranAAXAgainstVST3Test, TheChunkIsTheVST3StateAndDamageIsRefused) {
+  ChoosePreset(13);
+  mVST3->SetParameter(mVST3->FindParameter("Dry")->id, 0.5);
+  ASSERT_EQ(mVST3->Flush(), Steinberg::kResultOk);
+  const std::vector<uint8_t> state = mVST3->SaveState().component;
+  ASSERT_EQ(mAAX->SetChunk(state.data(), static_cast<uint32_t>(state.size())), AAX_SUCCESS);
+  uint32_t size = 0;
+  ASSERT_EQ(mAAX->GetChunkSize(&size), AAX_SUCCESS);
+  std::vector<uint8_t> chunk(size);
+  ASSERT_EQ(mAAX->GetChunk(chunk.data(), size), AAX_SUCCESS);
+  EXPECT_EQ(chunk, state);
+
+  AAX_IEffectParameters* other = CreateInstance();
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->SetChunk(chunk.data(), size), AAX_SUCCESS);
+  std::vector<uint8_t> again(size);
+  ASSERT_EQ(other->GetChunk(again.data(), size), AAX_SUCCESS);
+  EXPECT_EQ(again, chunk);
+
+  std::vector<uint8_t> damaged = chunk;
+  std::memset(damaged.data() + 5 * sizeof(double), 0xFF, sizeof(double));
+  EXPECT_EQ(other->SetChunk(damaged.data(), size), AAX_ERROR_INVALID_CHUNK);
+  EXPECT_EQ(other->SetChunk(chunk.data(), 19 * sizeof(double) - 1), AAX_ERROR_INVALID_CHUNK);
+  ASSERT_EQ(other->GetChunk(again.data(), size), AAX_SUCCESS);
+  EXPECT_EQ(again, chunk) << "a refused chunk changes nothing";
+
+  aaxhost::RecordingController monoToStereo(mHost.Log(), 48000.f, AAX_eStemFormat_Mono,
+                                            AAX_eStemFormat_Stereo);
+  EXPECT_EQ(other->Initialize(&monoToStereo), AAX_ERROR_UNSUPPORTED_STEM_FORMAT);
+  EXPECT_EQ(other->Uninitialize(), AAX_SUCCESS);
+  EXPECT_EQ(other->Release(), 0u);
 }
 
 TEST_F(VeltoranAAXLibraryTest, TheEditorObjectOpensDrawsAndClosesTheEditorHeadless) {

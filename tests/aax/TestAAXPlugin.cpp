@@ -30,6 +30,10 @@ void TestAAXPlugin::OnParamChange(int paramIdx) {
   mEvents.push_back("change " + std::to_string(paramIdx));
 }
 
+void TestAAXPlugin::OnParamChangeUI(int paramIdx, iplug::EParamSource source) {
+  mEvents.push_back("ui " + std::to_string(paramIdx) + " " + std::to_string(source));
+}
+
 void TestAAXPlugin::OnReset() {
   mEvents.push_back("reset at " + std::to_string(static_cast<int>(GetSampleRate())));
   SetLatency(kLatency);

@@ -16,6 +16,7 @@ public:
   explicit TestAAXPlugin(const iplug::InstanceInfo& info);
 
   void OnParamChange(int paramIdx) override;
+  void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override;
   void OnReset() override;
   // Writes each input sample times two plus the channel index to the output.
   void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;

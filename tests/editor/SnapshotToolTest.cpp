@@ -279,3 +279,17 @@ TEST(SnapshotTool, RefusesUnknownNamesValuesAndResources)
     EXPECT_FALSE(std::filesystem::exists(out));
   }
 }
+
+// Values as the render tool takes them: numbers with or without the unit, and value texts,
+// also those that begin with a number ("50mS").
+TEST(SnapshotTool, TakesNumbersWithOrWithoutTheUnitAndValueTexts)
+{
+  const TempFolder folder;
+  const std::string out = folder.File("editor.png");
+  const ToolRun run =
+    RunSnapshot({out, "--param", "LowsRange=15mS", "--param", "HighsRange=50mS", "--param",
+                 "Mode=Left Only", "--param", "Freq=1200 Hz", "--param", "AheadLow15=-10",
+                 "--param", "SplitBand=split band"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(std::filesystem::exists(out));
+}

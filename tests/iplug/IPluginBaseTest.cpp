@@ -116,24 +116,75 @@ TEST(IPluginBasePresets, RestoreDeliversEveryParameterAfterStoringAll)
                                                      "ui 3 " + recall}));
 }
 
-TEST(IPluginBaseState, RoundTripIsByteIdentical)
+TEST(IPluginBaseState, RoundTripIsByteIdenticalAndKeepsTheSelection)
 {
   TestPlugin source;
+  source.MakeDefaultPreset("Default", 3);
+  source.SetCurrentPresetIdx(2);
   source.GetParam(kTestFreq)->Set(440.0);
   source.GetParam(kTestMode)->Set(3.0);
   source.GetParam(kTestDry)->Set(-12.3);
   source.GetParam(kTestSwitch)->Set(1.0);
   IByteChunk state;
   ASSERT_TRUE(source.SerializeState(state));
-  ASSERT_EQ(state.Size(), kNumTestParams * 8);
+  ASSERT_EQ(state.Size(), source.StateSize());
+  ASSERT_EQ(state.Size(), kNumTestParams * 8 + 8);
 
   TestPlugin target;
+  target.MakeDefaultPreset("Default", 3);
   EXPECT_EQ(target.UnserializeState(state, 0), state.Size());
   EXPECT_EQ(Values(target), Values(source));
+  EXPECT_EQ(target.GetCurrentPresetIdx(), 2);
   IByteChunk again;
   target.SerializeState(again);
   ASSERT_EQ(again.Size(), state.Size());
   EXPECT_EQ(std::memcmp(again.GetData(), state.GetData(), static_cast<size_t>(state.Size())), 0);
+}
+
+// After the values a state names its selection; what else may follow the values (nothing, as
+// earlier versions wrote it, or bytes of something else) selects the preset whose values it
+// holds, else the first, and is not read.
+TEST(IPluginBaseState, TheSelectionAfterTheValuesOrThePresetTheyHold)
+{
+  const std::vector<double> haas = {1000.0, 3.0, -30.0, 1.0};
+  const std::vector<double> edited = {1000.0, 3.0, -20.0, 1.0};
+  auto state = [](const std::vector<double>& values, const char* tag, int32_t preset) {
+    IByteChunk chunk = ChunkOf(values);
+    chunk.PutBytes(tag, 4);
+    chunk.Put(&preset);
+    return chunk;
+  };
+  IByteChunk haasAlone = ChunkOf(haas);
+  IByteChunk halfASelection = ChunkOf(edited);
+  halfASelection.PutBytes("Sel1", 4);
+  struct Case
+  {
+    const char* what;
+    IByteChunk chunk;
+    int selected;
+    int end;
+  };
+  const int values = kNumTestParams * 8;
+  const Case cases[] = {
+    {"an edited Haas", state(edited, "Sel1", 1), 1, values + 8},
+    {"Haas's values selecting Default", state(haas, "Sel1", 0), 0, values + 8},
+    {"the values of Haas alone", haasAlone, 1, values},
+    {"edited values alone", ChunkOf(edited), 0, values},
+    {"another tag", state(haas, "Sel2", 0), 1, values},
+    {"a selection of no preset", state(edited, "Sel1", 2), 0, values},
+    {"a negative selection", state(edited, "Sel1", -1), 0, values},
+    {"half a selection", halfASelection, 0, values},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    TestPlugin plug(MakeTestConfig(2));
+    plug.MakeDefaultPreset("Default", 1);
+    ASSERT_TRUE(plug.MakePresetFromNamedParams("Haas", 3, kTestMode, 3, kTestDry, -30.0,
+                                               kTestSwitch, 1));
+    EXPECT_EQ(plug.UnserializeState(c.chunk, 0), c.end);
+    EXPECT_EQ(plug.GetCurrentPresetIdx(), c.selected);
+  }
 }
 
 TEST(IPluginBaseState, StateAfterOtherDataIsReadFromItsPosition)

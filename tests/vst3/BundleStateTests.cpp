@@ -25,7 +25,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr size_t kComponentStateSize = 19 * sizeof(double);
+constexpr size_t kValuesSize = 19 * sizeof(double);
+// The values, then the selected preset: a tag and a 32-bit index.
+constexpr size_t kComponentStateSize = kValuesSize + 8;
 
 Bytes Doubles(const std::vector<double>& values) {
   Bytes bytes(values.size() * sizeof(double));
@@ -53,6 +55,8 @@ protected:
 };
 
 TEST_F(VeltoranBundleStateTest, RestoresItsStateByteForByteInAFreshInstance) {
+  const ParameterDescription program = *mPlugin->FindProgramChangeParameter();
+  mPlugin->SetParameter(program.id, AsHostSends(7.0 / program.stepCount));
   SetPlain(*mPlugin, SomeSettings());
   mPlugin->SetParameter(HostBypassId(*mPlugin), 1.0);
   mPlugin->Configure({});
@@ -70,6 +74,12 @@ TEST_F(VeltoranBundleStateTest, RestoresItsStateByteForByteInAFreshInstance) {
   for (const auto& [id, value] : AllValues(*fresh)) {
     EXPECT_EQ(value, expected[id]) << "parameter " << id;
   }
+  // The component's state alone brings the selection (Kickwoof) back too.
+  std::unique_ptr<PluginInstance> componentOnly = NewInstance();
+  MemoryStream component(saved.component);
+  ASSERT_EQ(componentOnly->GetComponent()->setState(&component), kResultOk);
+  EXPECT_EQ(componentOnly->GetNormalized(program.id), expected[program.id]);
+  EXPECT_EQ(componentOnly->Close(), 0u);
 
   // The restored values reach the audio as well: both instances play alike.
   fresh->Configure({});
@@ -101,10 +111,6 @@ TEST_F(VeltoranBundleStateTest, RefusesDamagedComponentStates) {
     return bytes;
   };
   const auto cut = [&](size_t size) { return Bytes(good.component.begin(), good.component.begin() + size); };
-  Bytes longer = good.component;
-  longer.push_back(0);
-  Bytes twice = good.component;
-  twice.insert(twice.end(), good.component.begin(), good.component.end());
   struct Case {
     const char* name;
     Bytes bytes;
@@ -113,17 +119,13 @@ TEST_F(VeltoranBundleStateTest, RefusesDamagedComponentStates) {
       {"empty", {}},
       {"one byte", cut(1)},
       {"one value", cut(sizeof(double))},
-      {"one byte short", cut(kComponentStateSize - 1)},
-      {"one value short", cut(kComponentStateSize - sizeof(double))},
-      {"one byte too many", longer},
-      {"two states", twice},
+      {"one byte short of the values", cut(kValuesSize - 1)},
+      {"one value short", cut(kValuesSize - sizeof(double))},
       {"a NaN", withValue(5, std::numeric_limits<double>::quiet_NaN())},
       {"an infinity", withValue(0, std::numeric_limits<double>::infinity())},
       {"a negative infinity", withValue(18, -std::numeric_limits<double>::infinity())},
       {"bytes of 0xFF", Bytes(kComponentStateSize, 0xFF)},
       {"random bytes", RandomBytes(100, 1)},
-      {"random bytes, a little too many", RandomBytes(kComponentStateSize + 3, 2)},
-      {"random bytes, a lot", RandomBytes(1 << 16, 3)},
   };
   for (const Case& entry : cases) {
     SCOPED_TRACE(entry.name);
@@ -143,6 +145,55 @@ TEST_F(VeltoranBundleStateTest, RefusesDamagedComponentStates) {
   EXPECT_EQ(Process(*mPlugin, input, 512), expected);
   EXPECT_FALSE(IsDelayed(expected[0], input[0], mPlugin->GetLatency())) << "the settings act";
   EXPECT_EQ(reference->Close(), 0u);
+}
+
+// A host's stream may hold more than the state: a container, a preallocated buffer, a later
+// version of ours that adds to it. The state is taken, by the component and by the controller,
+// and what follows it is left unread.
+TEST_F(VeltoranBundleStateTest, RestoresStatesFollowedByMoreBytes) {
+  const ParameterDescription program = *mPlugin->FindProgramChangeParameter();
+  mPlugin->SetParameter(program.id, AsHostSends(4.0 / program.stepCount));
+  SetPlain(*mPlugin, SomeSettings());
+  ASSERT_EQ(mPlugin->Flush(), kResultOk);
+  const PluginState saved = mPlugin->SaveState();
+  const std::map<ParamID, double> session = AllValues(*mPlugin);
+  std::map<ParamID, double> sessionWithoutSelection = session;
+  sessionWithoutSelection[program.id] = 0.0;  // values of no preset: the first is selected
+
+  const auto followedBy = [](Bytes bytes, const Bytes& more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+  };
+  const Bytes valuesAlone(saved.component.begin(), saved.component.begin() + kValuesSize);
+  struct Case {
+    const char* name;
+    Bytes stream;
+    size_t stateSize;
+    const std::map<ParamID, double>& values;
+  };
+  const Case cases[] = {
+      {"one byte more", followedBy(saved.component, {0}), kComponentStateSize, session},
+      {"two states", followedBy(saved.component, saved.component), kComponentStateSize, session},
+      {"a preallocated buffer (zeros up to its size)", followedBy(saved.component, Bytes(4096, 0)),
+       kComponentStateSize, session},
+      {"another's bytes", followedBy(saved.component, RandomBytes(64, 2)), kComponentStateSize, session},
+      {"an earlier version's state and more", followedBy(valuesAlone, {'a', 'b', 'c'}), kValuesSize,
+       sessionWithoutSelection},
+      {"an earlier version's state and a full one", followedBy(valuesAlone, saved.component), kValuesSize,
+       sessionWithoutSelection},
+  };
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    std::unique_ptr<PluginInstance> fresh = NewInstance();
+    MemoryStream component(entry.stream);
+    ASSERT_EQ(fresh->GetComponent()->setState(&component), kResultOk);
+    EXPECT_EQ(component.GetPosition(), static_cast<int64>(entry.stateSize));
+    MemoryStream forController(entry.stream);
+    ASSERT_EQ(fresh->GetController()->setComponentState(&forController), kResultOk);
+    EXPECT_EQ(forController.GetPosition(), static_cast<int64>(entry.stateSize));
+    EXPECT_EQ(AllValues(*fresh), entry.values);
+    EXPECT_EQ(fresh->Close(), 0u);
+  }
 }
 
 // A state of the right size whose values are out of range or off their steps is taken with
@@ -231,95 +282,154 @@ TEST_F(VeltoranBundleStateTest, RestoresWhileProcessingAsArdourDoes) {
   EXPECT_EQ(mPlugin->SaveState().component, saved.component);
 }
 
-// A session saved after choosing the preset Haas10L and then moving AheadLow15 to -5 ms,
-// restored into an instance on which another preset (Haas15R, 0.38 as a host sends it) was
-// chosen. In every order that hosts restore in, every value ends as the session's, and once the
-// controller's state is in, the program shows the session's selection.
-class VeltoranRestoreOrderTest : public VeltoranBundleStateTest {
+// Programs as a user expects them, in the orders that hosts restore in and resend values. A
+// session was saved after choosing Haas10L and moving AheadLow15 to -5 ms. Each row is what the
+// host and the user do, in order, with checks of the values (every parameter, the program's
+// selection and the host bypass) and the audio where they stand. Every row runs twice: with
+// choices, edits and resends through setParamNormalized and the next block (as Ardour sends
+// them), and through the next block alone (automation, hosts that only queue).
+enum class Act {
+  kChooseHaas10L,
+  kChooseHaas15R,
+  kChooseDefault,
+  kEditAheadLow15,  // to -5 ms
+  kEditWet,         // to -20 dB
+  // The session's component state given to setState, then the same bytes to setComponentState.
+  kComponentState,
+  kControllerState,
+  // Every value and the program again, as the host has them, in single precision.
+  kResend,
+  // Checks: the session's values and selection, or a preset's, and the audio they give.
+  kExpectSession,
+  kExpectHaas10L,
+  kExpectDefault,
+};
+
+struct ProgramRow {
+  const char* name;
+  std::vector<Act> acts;
+};
+
+std::vector<ProgramRow> ProgramRows() {
+  using enum Act;
+  return {
+      {"a fresh instance: Wet down, then Default", {kEditWet, kChooseDefault, kExpectDefault}},
+      {"Haas10L, AheadLow15 moved, Haas10L again",
+       {kChooseHaas10L, kEditAheadLow15, kExpectSession, kChooseHaas10L, kExpectHaas10L}},
+      {"component, controller (values read between them), resend",
+       {kChooseHaas15R, kComponentState, kExpectSession, kControllerState, kExpectSession, kResend,
+        kExpectSession, kEditWet, kChooseHaas10L, kExpectHaas10L}},
+      {"component, resend, controller, resend",
+       {kChooseHaas15R, kComponentState, kResend, kExpectSession, kControllerState, kResend, kExpectSession,
+        kEditWet, kChooseHaas10L, kExpectHaas10L}},
+      {"component alone, resend",
+       {kChooseHaas15R, kComponentState, kExpectSession, kResend, kExpectSession, kEditWet, kChooseHaas10L,
+        kExpectHaas10L}},
+      {"controller, component, resend",
+       {kChooseHaas15R, kControllerState, kComponentState, kExpectSession, kResend, kExpectSession, kEditWet,
+        kChooseHaas10L, kExpectHaas10L}},
+  };
+}
+
+class VeltoranProgramTest : public VeltoranBundleStateTest {
 protected:
   void SetUp() override {
     VeltoranBundleStateTest::SetUp();
+    mProgram = *mPlugin->FindProgramChangeParameter();
+    EXPECT_EQ(mPlugin->FindProgramList(mProgram)->programNames[4], "Haas10L");
+    mDefault = AllValues(*mPlugin);
     std::unique_ptr<PluginInstance> source = NewInstance();
-    mProgram = *source->FindProgramChangeParameter();
-    EXPECT_EQ(source->FindProgramList(mProgram)->programNames[4], "Haas10L");
-    source->SetParameter(mProgram.id, AsHostSends(4.0 / mProgram.stepCount));
-    EXPECT_EQ(source->Flush(), kResultOk);
-    SetPlain(*source, {{"AheadLow15", -5}});
-    EXPECT_EQ(source->Flush(), kResultOk);
+    Choose(*source, 4, true);
+    mHaas10L = AllValues(*source);
+    Edit(*source, "AheadLow15", -5, true);
     mSession = source->SaveState();
     mSessionValues = AllValues(*source);
     EXPECT_EQ(source->Close(), 0u);
+  }
 
-    mPlugin->Configure({.sampleRate = 48000, .maxBlockSize = 1024});
+  // One value to the instance as a host sends it: to the controller and with the next block, or
+  // with the next block alone; the block is sent.
+  static void Send(PluginInstance& plugin, ParamID id, double normalized, bool throughController) {
+    if (throughController) {
+      plugin.SetParameter(id, AsHostSends(normalized));
+    } else {
+      plugin.QueueParameterChange(id, AsHostSends(normalized));
+    }
+    ASSERT_EQ(plugin.Flush(), kResultOk);
+  }
+  void Choose(PluginInstance& plugin, int presetIdx, bool throughController) const {
+    Send(plugin, mProgram.id, static_cast<double>(presetIdx) / mProgram.stepCount, throughController);
+  }
+  static void Edit(PluginInstance& plugin, const std::string& title, double plain, bool throughController) {
+    const ParamID id = PluginParameter(plugin, title).id;
+    Send(plugin, id, plugin.PlainToNormalized(id, plain), throughController);
+  }
+
+  void Do(Act act, bool throughController) {
+    switch (act) {
+      case Act::kChooseHaas10L: return Choose(*mPlugin, 4, throughController);
+      case Act::kChooseHaas15R: return Choose(*mPlugin, 5, throughController);
+      case Act::kChooseDefault: return Choose(*mPlugin, 0, throughController);
+      case Act::kEditAheadLow15: return Edit(*mPlugin, "AheadLow15", -5, throughController);
+      case Act::kEditWet: return Edit(*mPlugin, "Wet", -20, throughController);
+      case Act::kComponentState: {
+        MemoryStream component(mSession.component);
+        ASSERT_EQ(mPlugin->GetComponent()->setState(&component), kResultOk);
+        MemoryStream forController(mSession.component);
+        ASSERT_EQ(mPlugin->GetController()->setComponentState(&forController), kResultOk);
+        return;
+      }
+      case Act::kControllerState: {
+        MemoryStream controller(mSession.controller);
+        ASSERT_EQ(mPlugin->GetController()->setControllerState(&controller), kResultOk);
+        return;
+      }
+      case Act::kResend:
+        for (const auto& [id, value] : AllValues(*mPlugin)) {
+          if (throughController) {
+            mPlugin->SetParameter(id, AsHostSends(value));
+          } else {
+            mPlugin->QueueParameterChange(id, AsHostSends(value));
+          }
+        }
+        ASSERT_EQ(mPlugin->Flush(), kResultOk);
+        return;
+      case Act::kExpectSession: return Expect(mSessionValues, 240);
+      case Act::kExpectHaas10L: return Expect(mHaas10L, 480);
+      case Act::kExpectDefault: return Expect(mDefault, 0);
+    }
+  }
+
+  // The values and selection, and the audio from silence: the left channel `advance` frames
+  // ahead at 48 kHz (Left Only at -5 or -10 ms), or both channels at the latency.
+  void Expect(const std::map<ParamID, double>& values, size_t advance) {
+    EXPECT_EQ(AllValues(*mPlugin), values);
+    mPlugin->Deactivate();
     mPlugin->Activate();
-    mPlugin->SetParameter(mProgram.id, AsHostSends(5.0 / mProgram.stepCount));
-    EXPECT_EQ(mPlugin->Flush(), kResultOk);
-    mStaleProgram = mPlugin->GetNormalized(mProgram.id);
-  }
-
-  // The component's state, then the same bytes for the controller.
-  void RestoreComponent() {
-    MemoryStream component(mSession.component);
-    ASSERT_EQ(mPlugin->GetComponent()->setState(&component), kResultOk);
-    MemoryStream forController(mSession.component);
-    ASSERT_EQ(mPlugin->GetController()->setComponentState(&forController), kResultOk);
-  }
-
-  void RestoreController() {
-    MemoryStream controller(mSession.controller);
-    ASSERT_EQ(mPlugin->GetController()->setControllerState(&controller), kResultOk);
-  }
-
-  // The session's values, and its audio: the left channel 5 ms (240 samples) ahead.
-  void ExpectTheSession() {
-    EXPECT_EQ(AllValues(*mPlugin), mSessionValues);
-    EXPECT_EQ(mPlugin->SaveState().component, mSession.component);
-    ExpectHaasOutput<float>(*mPlugin, 240, 1024);
+    ExpectHaasOutput<float>(*mPlugin, advance, 1024);
   }
 
   ParameterDescription mProgram;
   PluginState mSession;
   std::map<ParamID, double> mSessionValues;
-  double mStaleProgram = 0;
+  std::map<ParamID, double> mHaas10L;
+  std::map<ParamID, double> mDefault;
 };
 
-TEST_F(VeltoranRestoreOrderTest, ComponentThenController) {
-  RestoreComponent();
-  RestoreController();
-  ExpectTheSession();
-}
-
-// A host that reads every value between the component's state and the controller's (JUCE's
-// hosting does) reads the session's values, and no stale selection that it would take for the
-// session's: the component state holds values of no preset, so the first is shown.
-TEST_F(VeltoranRestoreOrderTest, ValuesReadBeforeTheControllersState) {
-  RestoreComponent();
-  std::map<ParamID, double> read = AllValues(*mPlugin);
-  EXPECT_NE(read[mProgram.id], mStaleProgram);
-  EXPECT_EQ(read[mProgram.id], 0.0);
-  read[mProgram.id] = mSessionValues[mProgram.id];
-  EXPECT_EQ(read, mSessionValues);
-  RestoreController();
-  ExpectTheSession();
-}
-
-// Ardour sends every value again with the next block, the program included.
-TEST_F(VeltoranRestoreOrderTest, ProgramResentThroughProcess) {
-  RestoreComponent();
-  RestoreController();
-  for (const auto& [id, value] : AllValues(*mPlugin)) {
-    mPlugin->QueueParameterChange(id, AsHostSends(value));
+TEST_F(VeltoranProgramTest, EveryRowEndsAsAUserExpects) {
+  for (const bool throughController : {true, false}) {
+    for (const ProgramRow& row : ProgramRows()) {
+      SCOPED_TRACE(std::string(row.name) + (throughController ? ", through the controller" : ", through blocks"));
+      mPlugin = NewInstance();
+      mPlugin->Configure({.sampleRate = 48000, .maxBlockSize = 1024});
+      mPlugin->Activate();
+      for (size_t i = 0; i < row.acts.size(); ++i) {
+        SCOPED_TRACE("act " + std::to_string(i));
+        Do(row.acts[i], throughController);
+      }
+      EXPECT_EQ(mPlugin->Close(), 0u);
+    }
   }
-  ASSERT_EQ(mPlugin->Flush(), kResultOk);
-  ExpectTheSession();
-}
-
-TEST_F(VeltoranRestoreOrderTest, ProgramResentThroughTheController) {
-  RestoreComponent();
-  RestoreController();
-  ASSERT_EQ(mPlugin->SetParameter(mProgram.id, AsHostSends(mPlugin->GetNormalized(mProgram.id))), kResultTrue);
-  ASSERT_EQ(mPlugin->Flush(), kResultOk);
-  ExpectTheSession();
 }
 
 struct PresetCase {

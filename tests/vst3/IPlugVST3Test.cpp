@@ -49,7 +49,8 @@ enum ETestParams
 
 constexpr Vst::ParamID kBypassId = IPlugVST3::kBypassParamId;
 constexpr Vst::ParamID kPresetId = IPlugVST3::kPresetParamId;
-constexpr int kStateSize = kNumTestParams * 8;
+// The values, then the selected preset: a tag and a 32-bit index.
+constexpr int kStateSize = kNumTestParams * 8 + 8;
 // 126 units and then a character that needs two: longer than a String128 holds.
 const std::string kLongLabel = std::string(126, 'x') + "\U0001D11E";
 
@@ -212,6 +213,14 @@ std::vector<std::uint8_t> DoublesAsBytes(const std::vector<double>& values)
 {
   std::vector<std::uint8_t> bytes(values.size() * 8);
   std::memcpy(bytes.data(), values.data(), bytes.size());
+  return bytes;
+}
+
+// A component state as this version writes it: the values and the selected preset.
+std::vector<std::uint8_t> StateBytes(const std::vector<double>& values, std::uint8_t preset)
+{
+  std::vector<std::uint8_t> bytes = DoublesAsBytes(values);
+  bytes.insert(bytes.end(), {'S', 'e', 'l', '1', preset, 0, 0, 0});
   return bytes;
 }
 
@@ -869,6 +878,29 @@ TYPED_TEST(IPlugVST3ProcessTest, OutputIsThePluginsProcessing)
   }
 }
 
+// An output bus that the host has switched off gets silence and the flags that say so, block
+// after block, whatever its buffers held; once it is back on, the plug-in's output returns.
+TYPED_TEST(IPlugVST3ProcessTest, ADeactivatedOutputBusGetsSilenceAndItsFlags)
+{
+  this->Start(this->kSampleSize, 64);
+  ASSERT_EQ(this->mComponent->activateBus(Vst::kAudio, Vst::kOutput, 0, false), kResultTrue);
+  for (int b = 0; b < 3; ++b)
+  {
+    AudioBlock<TypeParam> block(48);
+    for (auto& channel : block.out)
+      std::fill(channel.begin(), channel.end(), TypeParam(5));
+    block.outBus.silenceFlags = 0;
+    ASSERT_EQ(this->mProcessor->process(block.data), kResultOk);
+    EXPECT_EQ(block.out, std::vector<std::vector<TypeParam>>(2, std::vector<TypeParam>(48)));
+    EXPECT_EQ(block.outBus.silenceFlags, 3u);
+  }
+  ASSERT_EQ(this->mComponent->activateBus(Vst::kAudio, Vst::kOutput, 0, true), kResultTrue);
+  AudioBlock<TypeParam> block(48);
+  ASSERT_EQ(this->mProcessor->process(block.data), kResultOk);
+  EXPECT_EQ(block.Out(1, 5), -0.5f * block.in[1][5]);
+  EXPECT_EQ(block.outBus.silenceFlags, 0u);
+}
+
 TYPED_TEST(IPlugVST3ProcessTest, BlockLargerThanTheSetUpIsProcessedInChunks)
 {
   this->Start(this->kSampleSize, 64);
@@ -934,6 +966,7 @@ TEST_F(IPlugVST3Test, BlockBeforeSetupIsSilent)
   EXPECT_EQ(mPlug->mBlocks, 0);
   for (const float sample : block.out[0])
     ASSERT_EQ(sample, 0.f);
+  EXPECT_EQ(block.outBus.silenceFlags, 3u);
 }
 
 // A set-up that throws (an allocation or an FFT plan that failed) is refused at the boundary,
@@ -1081,6 +1114,7 @@ TEST_F(IPlugVST3Test, EditReportedInsideProcessGoesBackWithTheBlock)
 TEST_F(IPlugVST3Test, ComponentStateRoundTrip)
 {
   Initialize();
+  mController->setParamNormalized(kPresetId, 1.0);
   mController->setParamNormalized(kMode, 1.0);
   mController->setParamNormalized(kAdvance, 0.6);
   const std::vector<std::uint8_t> state = SaveState();
@@ -1093,12 +1127,16 @@ TEST_F(IPlugVST3Test, ComponentStateRoundTrip)
   ASSERT_EQ(pComponent->setState(&stream), kResultOk);
   EXPECT_EQ(pOther->GetParam(kMode)->Value(), 2.0);
   EXPECT_EQ(pOther->GetParam(kAdvance)->Value(), -6.0);
+  EXPECT_EQ(pOther->GetCurrentPresetIdx(), 2) << "the selection travels with the values";
   EXPECT_EQ(pOther->mChanges[kMode], 2) << "restored values are delivered";
   pComponent->terminate();
   pComponent->release();
 }
 
-TEST_F(IPlugVST3Test, StateIsWrittenAndReadAtTheStreamPosition)
+// A host's stream may hold more than the state, before it and after it: the state is read from
+// the stream's position, and what follows it is left unread, whether a state of the values alone
+// (as earlier versions wrote it) or a whole one.
+TEST_F(IPlugVST3Test, StateIsWrittenAndReadAtTheStreamPositionAndTheRestLeftUnread)
 {
   Initialize();
   mController->setParamNormalized(kGain, 1.0);
@@ -1108,11 +1146,21 @@ TEST_F(IPlugVST3Test, StateIsWrittenAndReadAtTheStreamPosition)
   ASSERT_EQ(mComponent->getState(&stream), kResultOk);
   ASSERT_EQ(stream.GetData().size(), 3u + kStateSize);
   EXPECT_EQ(stream.GetData()[0], 'h') << "the header stays";
+  std::uint8_t trailer[5] = {'m', 'o', 'r', 'e', '!'};
+  stream.write(trailer, 5, nullptr);
 
   mController->setParamNormalized(kGain, 0.0);
   stream.seek(3, IBStream::kIBSeekSet, nullptr);
   ASSERT_EQ(mComponent->setState(&stream), kResultOk);
   EXPECT_EQ(mPlug->GetParam(kGain)->Value(), 12.0);
+  EXPECT_EQ(stream.GetPosition(), 3 + kStateSize);
+
+  std::vector<std::uint8_t> valuesAlone = DoublesAsBytes({-6.0, 2.0, 3.0, 1.0, 0.0});
+  valuesAlone.insert(valuesAlone.end(), trailer, trailer + 5);
+  MemoryStream earlier(valuesAlone);
+  ASSERT_EQ(mComponent->setState(&earlier), kResultOk);
+  EXPECT_EQ(Values(), (std::vector<double>{-6.0, 2.0, 3.0, 1.0, 0.0}));
+  EXPECT_EQ(earlier.GetPosition(), kNumTestParams * 8);
 }
 
 TEST_F(IPlugVST3Test, BadComponentStatesAreRefusedAndChangeNothing)
@@ -1126,10 +1174,8 @@ TEST_F(IPlugVST3Test, BadComponentStatesAreRefusedAndChangeNothing)
   withInf[4] = INFINITY;
   std::vector<std::uint8_t> truncated = DoublesAsBytes(good);
   truncated.pop_back();
-  std::vector<std::uint8_t> oversized = DoublesAsBytes(good);
-  oversized.push_back(0);
   const std::vector<std::vector<std::uint8_t>> cases = {
-    {}, truncated, oversized, DoublesAsBytes(withNan), DoublesAsBytes(withInf)};
+    {}, truncated, DoublesAsBytes(withNan), DoublesAsBytes(withInf)};
 
   const std::vector<double> before = Values();
   for (size_t i = 0; i < cases.size(); ++i)
@@ -1274,36 +1320,49 @@ TEST_F(IPlugVST3Test, ProgramChangeFromTheControllerRestoresThePreset)
   EXPECT_EQ(mHandler.TakeRestartFlags(), Vst::kParamValuesChanged);
 }
 
-// A host that sends the selected program again, as after restoring a session, recalls
-// nothing over the values; another program is recalled, through either way.
-TEST_F(IPlugVST3Test, OnlyAProgramOtherThanTheSelectedOneIsRecalled)
+// A program arriving again recalls its preset only when some value has moved since the preset
+// was chosen or a state restored, through either way: the host's resend after a restore, values
+// and all in single precision, recalls nothing; the user's choice after an edit recalls it.
+TEST_F(IPlugVST3Test, TheSelectedProgramAgainRecallsItOnlyAfterAnEdit)
 {
   Start(Vst::kSample32);
-  ASSERT_EQ(mController->setParamNormalized(kPresetId, 0.5), kResultTrue);
-  ASSERT_EQ(mPlug->GetParam(kAdvance)->Value(), -6.0);
-  mController->setParamNormalized(kAdvance, 0.2);
-  ParameterChanges changes;
-  changes.AddChange(kAdvance, 0, 0.2);
-  ASSERT_EQ(Flush(changes), kResultOk);
+  const std::vector<double> midForward = {-6.0, 1.0, 0.0, 0.0, 0.0};
+  // A session saved as an edited Mid Forward, its advance off the parameter's steps.
+  const std::vector<double> session = {-3.3333333333, 1.0, 0.0, 0.0, 0.0};
+  for (const bool throughController : {true, false})
+  {
+    SCOPED_TRACE(throughController ? "setParamNormalized" : "a block's queue");
+    auto send = [&](Vst::ParamID id, double value) {
+      if (throughController)
+      {
+        ASSERT_EQ(mController->setParamNormalized(id, value), kResultTrue);
+      }
+      ParameterChanges changes;
+      changes.AddChange(id, 0, value);
+      ASSERT_EQ(Flush(changes), kResultOk);
+    };
+    MemoryStream state(StateBytes(session, 1));
+    ASSERT_EQ(mComponent->setState(&state), kResultOk);
+    for (int i = 0; i < kNumTestParams; ++i)
+      send(static_cast<Vst::ParamID>(i), static_cast<float>(mPlug->GetParam(i)->GetNormalized()));
+    send(kPresetId, static_cast<float>(0.5));
+    EXPECT_NEAR(mPlug->GetParam(kAdvance)->Value(), session[kAdvance], 1e-5)
+      << "the resend recalls nothing";
+    EXPECT_EQ(mController->getParamNormalized(kPresetId), 0.5);
 
-  ASSERT_EQ(mController->setParamNormalized(kPresetId, static_cast<float>(0.5)), kResultTrue);
-  changes.Clear();
-  changes.AddChange(kPresetId, 0, static_cast<float>(0.5));
-  ASSERT_EQ(Flush(changes), kResultOk);
-  EXPECT_EQ(mPlug->GetParam(kAdvance)->Value(), -12.0) << "the edit made after the program stays";
-
-  ASSERT_EQ(mController->setParamNormalized(kPresetId, 0.0), kResultTrue);
-  EXPECT_EQ(mPlug->GetParam(kAdvance)->Value(), 0.0);
-  changes.Clear();
-  changes.AddChange(kPresetId, 0, 1.0);
-  ASSERT_EQ(Flush(changes), kResultOk);
-  EXPECT_EQ(mPlug->GetParam(kGain)->Value(), 6.0);
+    send(kGain, 1.0);
+    send(kPresetId, 0.5);
+    EXPECT_EQ(Values(), midForward) << "the choice after an edit recalls";
+    send(kPresetId, 0.0);
+    EXPECT_EQ(mController->getParamNormalized(kPresetId), 0.0) << "another program is recalled";
+  }
 }
 
-// The component state carries no selection: restoring it selects the preset whose values it
-// holds, or the first, never the selection of what was loaded before. The controller's state
-// brings the session's own selection, and the host is told to read the values again.
-TEST_F(IPlugVST3Test, ComponentStateSelectsThePresetItHoldsAndTheControllerStateTheSessions)
+// The component state brings its selection back with its values; a state of the values alone
+// (as earlier versions wrote it) selects the preset whose values it holds, or the first, never
+// the selection of what was loaded before. The controller's state brings the session's
+// selection too, and the host is told to read the values again.
+TEST_F(IPlugVST3Test, ComponentStateSelectsThePresetItNamesOrHoldsAndTheControllerStateTheSessions)
 {
   ASSERT_EQ(mComponent->initialize(&mHostWithRunLoop), kResultOk);
   mController->setComponentHandler(&mHandler);
@@ -1314,22 +1373,27 @@ TEST_F(IPlugVST3Test, ComponentStateSelectsThePresetItHoldsAndTheControllerState
   struct Case
   {
     const char* name;
+    std::vector<std::uint8_t> state;
     std::vector<double> values;
     double selectedAfterwards;
   };
+  const std::vector<double> midForward = {-6.0, 1.0, 0.0, 0.0, 0.0};
+  const std::vector<double> noPreset = {-3.0, 1.0, 0.0, 0.0, 0.0};
   const Case cases[] = {
-    {"the values of Mid Forward", {-6.0, 1.0, 0.0, 0.0, 0.0}, 0.5},
-    {"values of no preset", {-3.0, 1.0, 0.0, 0.0, 0.0}, 0.0},
+    {"an edited Mid Forward", StateBytes(noPreset, 1), noPreset, 0.5},
+    {"the values of Mid Forward", DoublesAsBytes(midForward), midForward, 0.5},
+    {"values of no preset", DoublesAsBytes(noPreset), noPreset, 0.0},
+    {"a selection of no preset", StateBytes(noPreset, 3), noPreset, 0.0},
   };
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(mController->setParamNormalized(kPresetId, 1.0), kResultTrue);
-    MemoryStream forComponent(DoublesAsBytes(c.values));
+    MemoryStream forComponent(c.state);
     ASSERT_EQ(mComponent->setState(&forComponent), kResultOk);
     EXPECT_EQ(mController->getParamNormalized(kPresetId), c.selectedAfterwards);
     ASSERT_EQ(mController->setParamNormalized(kPresetId, 1.0), kResultTrue);
-    MemoryStream forController(DoublesAsBytes(c.values));
+    MemoryStream forController(c.state);
     ASSERT_EQ(mController->setComponentState(&forController), kResultOk);
     EXPECT_EQ(mController->getParamNormalized(kPresetId), c.selectedAfterwards);
     EXPECT_EQ(Values(), c.values);
@@ -1340,7 +1404,7 @@ TEST_F(IPlugVST3Test, ComponentStateSelectsThePresetItHoldsAndTheControllerState
   MemoryStream controllerState(std::vector<std::uint8_t>{'C', 't', 'l', '1', 0, 2, 0, 0, 0});
   ASSERT_EQ(mController->setControllerState(&controllerState), kResultOk);
   EXPECT_EQ(mController->getParamNormalized(kPresetId), 1.0);
-  EXPECT_EQ(Values(), cases[1].values) << "a selection alone recalls nothing";
+  EXPECT_EQ(Values(), noPreset) << "a selection alone recalls nothing";
   EXPECT_EQ(mHandler.TakeRestartFlags(), 0) << "not from inside the host's restore";
   mRunLoop.mTimer->onTimer();
   EXPECT_EQ(mHandler.TakeRestartFlags(), Vst::kParamValuesChanged);

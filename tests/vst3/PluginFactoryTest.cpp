@@ -13,34 +13,14 @@ using namespace Steinberg;
 namespace {
 
 // A registered class with two interfaces, counting its live objects.
-class FakeObject final : public IPluginBase, public Linux::ITimerHandler {
+class FakeObject final : public FUnknownObject<IPluginBase, Linux::ITimerHandler> {
 public:
   static inline int sLive = 0;
   static inline void* sLastContext = nullptr;
 
   FakeObject() { ++sLive; }
-  ~FakeObject() { --sLive; }
+  ~FakeObject() override { --sLive; }
 
-  tresult queryInterface(const TUID iid, void** obj) override {
-    if (UidEqual(iid, FUnknown::iid) || UidEqual(iid, IPluginBase::iid)) {
-      *obj = static_cast<IPluginBase*>(this);
-    } else if (UidEqual(iid, Linux::ITimerHandler::iid)) {
-      *obj = static_cast<Linux::ITimerHandler*>(this);
-    } else {
-      *obj = nullptr;
-      return kNoInterface;
-    }
-    addRef();
-    return kResultOk;
-  }
-  uint32 addRef() override { return ++mRefCount; }
-  uint32 release() override {
-    const uint32 count = --mRefCount;
-    if (count == 0) {
-      delete this;
-    }
-    return count;
-  }
   tresult initialize(FUnknown*) override { return kResultOk; }
   tresult terminate() override { return kResultOk; }
   void onTimer() override {}
@@ -49,9 +29,6 @@ public:
     sLastContext = context;
     return static_cast<IPluginBase*>(new FakeObject);
   }
-
-private:
-  uint32 mRefCount = 1;
 };
 
 // A host context that counts its references and may offer a run loop.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "HeadlessBackend.h"
@@ -82,6 +83,21 @@ void RecallPreset(Veltoran& plug, const std::string& name)
   throw UsageError("no preset '" + name + "'; the presets are " + Join(names));
 }
 
+// Whether the text, spaces around it aside, is one of the parameter's value texts, which the
+// parameter reads before numbers ("50mS" is LowsRange's, not the number 50).
+bool IsValueText(const iplug::IParam& param, const std::string& text)
+{
+  const size_t first = text.find_first_not_of(" \t");
+  const size_t last = text.find_last_not_of(" \t");
+  const std::string trimmed = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+  for (int i = 0; i < param.NDisplayTexts(); ++i)
+  {
+    if (strcasecmp(param.GetDisplayTextAtIdx(i), trimmed.c_str()) == 0)
+      return true;
+  }
+  return false;
+}
+
 // The value as typed, in the parameter's range: a number (with or without its unit) or one of
 // its value texts.
 void SetParameter(Veltoran& plug, const snapshot::ParameterSetting& setting)
@@ -100,7 +116,8 @@ void SetParameter(Veltoran& plug, const snapshot::ParameterSetting& setting)
       throw UsageError("'" + setting.value + "' is no value of " + setting.name);
     char* end = nullptr;
     const double typed = std::strtod(setting.value.c_str(), &end);
-    if (end != setting.value.c_str() && (typed < param.GetMin() || typed > param.GetMax()))
+    if (!IsValueText(param, setting.value) && end != setting.value.c_str() &&
+        (typed < param.GetMin() || typed > param.GetMax()))
     {
       std::ostringstream message;
       message << setting.name << "=" << setting.value << " lies outside " << param.GetMin()

@@ -52,28 +52,11 @@ const CPluginFactory::ClassEntry* CPluginFactory::ClassAt(int32 index) const {
   return &mClasses[static_cast<size_t>(index)];
 }
 
-tresult CPluginFactory::queryInterface(const TUID iid, void** obj) {
-  if (obj == nullptr) {
-    return kInvalidArgument;
+void* CPluginFactory::InterfaceFor(const TUID iid) {
+  if (UidEqual(iid, IPluginFactory::iid) || UidEqual(iid, IPluginFactory2::iid)) {
+    return static_cast<IPluginFactory3*>(this);
   }
-  if (UidEqual(iid, FUnknown::iid) || UidEqual(iid, IPluginFactory::iid) ||
-      UidEqual(iid, IPluginFactory2::iid) || UidEqual(iid, IPluginFactory3::iid)) {
-    addRef();
-    *obj = static_cast<IPluginFactory3*>(this);
-    return kResultOk;
-  }
-  *obj = nullptr;
-  return kNoInterface;
-}
-
-uint32 CPluginFactory::addRef() { return ++mRefCount; }
-
-uint32 CPluginFactory::release() {
-  const uint32 count = --mRefCount;
-  if (count == 0) {
-    delete this;
-  }
-  return count;
+  return FUnknownObject::InterfaceFor(iid);
 }
 
 tresult CPluginFactory::getFactoryInfo(PFactoryInfo* info) {

@@ -7,15 +7,15 @@
 //   return gPluginFactory;
 #pragma once
 
-#include <atomic>
 #include <vector>
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/ipluginbase.h"
+#include "sdk/FUnknownObject.h"
 
 namespace Steinberg {
 
-class CPluginFactory : public IPluginFactory3 {
+class CPluginFactory : public FUnknownObject<IPluginFactory3> {
 public:
   // Creates one object with one reference; the factory queries it for the interface the host
   // asked for and then drops that creation reference.
@@ -24,7 +24,7 @@ public:
   // Starts with one reference.
   explicit CPluginFactory(const PFactoryInfo& info);
   // Clears gPluginFactory when it points at this factory; releases the host context.
-  virtual ~CPluginFactory();
+  ~CPluginFactory() override;
 
   CPluginFactory(const CPluginFactory&) = delete;
   CPluginFactory& operator=(const CPluginFactory&) = delete;
@@ -37,11 +37,6 @@ public:
   // The Linux run loop that the context of the last setHostContext offers, or null. Borrowed:
   // valid until the next setHostContext or the factory's destruction.
   Linux::IRunLoop* GetHostRunLoop() const { return mHostRunLoop; }
-
-  // FUnknown: answers FUnknown and IPluginFactory/2/3.
-  tresult queryInterface(const TUID iid, void** obj) override;
-  uint32 addRef() override;
-  uint32 release() override;
 
   // IPluginFactory
   tresult getFactoryInfo(PFactoryInfo* info) override;
@@ -56,6 +51,10 @@ public:
   tresult getClassInfoUnicode(int32 index, PClassInfoW* info) override;
   tresult setHostContext(FUnknown* context) override;
 
+protected:
+  // IPluginFactory and IPluginFactory2 answer with the IPluginFactory3 part too.
+  void* InterfaceFor(const TUID iid) override;
+
 private:
   struct ClassEntry {
     PClassInfo2 info;
@@ -69,7 +68,6 @@ private:
   PFactoryInfo mFactoryInfo;
   // Filled by registerClass before the factory reaches the host, read-only afterwards.
   std::vector<ClassEntry> mClasses;
-  std::atomic<uint32> mRefCount{1};
   // Both set and read on the host's main thread; each holds one reference.
   FUnknown* mHostContext = nullptr;
   Linux::IRunLoop* mHostRunLoop = nullptr;

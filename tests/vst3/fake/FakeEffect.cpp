@@ -20,6 +20,7 @@
 #include "pluginterfaces/ivstunits.h"
 #include "sdk/CPluginFactory.h"
 #include "sdk/FUID.h"
+#include "sdk/FUnknownObject.h"
 #include "sdk/ModuleEntry.h"
 #include "sdk/StringConvert.h"
 
@@ -87,11 +88,8 @@ double ToNormalized(ParamID id, double plain) {
 
 void SetText(String128 out, const std::string& text) { ConvertUtf8ToUtf16(text, out, 128); }
 
-class FakeEffect final : public IComponent,
-                         public IAudioProcessor,
-                         public IEditController,
-                         public IUnitInfo,
-                         public IProcessContextRequirements {
+class FakeEffect final : public FUnknownObject<IComponent, IAudioProcessor, IEditController, IUnitInfo,
+                                                IProcessContextRequirements> {
 public:
   FakeEffect() {
     for (auto& line : mDelayLines) {
@@ -99,33 +97,16 @@ public:
     }
   }
 
-  // FUnknown
-  tresult queryInterface(const TUID iid, void** obj) override {
-    if (obj == nullptr) return kInvalidArgument;
-    if (UidEqual(iid, FUnknown::iid) || UidEqual(iid, IPluginBase::iid) || UidEqual(iid, IComponent::iid)) {
-      *obj = static_cast<IComponent*>(this);
-    } else if (UidEqual(iid, IAudioProcessor::iid)) {
-      *obj = static_cast<IAudioProcessor*>(this);
-    } else if (UidEqual(iid, IEditController::iid)) {
-      *obj = static_cast<IEditController*>(this);
-    } else if (UidEqual(iid, IUnitInfo::iid)) {
-      *obj = static_cast<IUnitInfo*>(this);
-    } else if (UidEqual(iid, IProcessContextRequirements::iid)) {
-      *obj = static_cast<IProcessContextRequirements*>(this);
-    } else {
-      *obj = nullptr;
-      return kNoInterface;
+protected:
+  // IPluginBase's id answers with the IComponent part.
+  void* InterfaceFor(const TUID iid) override {
+    if (UidEqual(iid, IPluginBase::iid)) {
+      return static_cast<IComponent*>(this);
     }
-    addRef();
-    return kResultOk;
-  }
-  uint32 addRef() override { return ++mRefCount; }
-  uint32 release() override {
-    const uint32 count = --mRefCount;
-    if (count == 0) delete this;
-    return count;
+    return FUnknownObject::InterfaceFor(iid);
   }
 
+public:
   // IPluginBase
   tresult initialize(FUnknown*) override { return kResultOk; }
   tresult terminate() override { return setComponentHandler(nullptr) == kResultTrue ? kResultOk : kResultFalse; }
@@ -401,7 +382,6 @@ private:
     data.outputs[0].silenceFlags = 0;
   }
 
-  uint32 mRefCount = 1;
   IComponentHandler* mHandler = nullptr;
   SpeakerArrangement mArrangement = SpeakerArr::kStereo;
   Values mControllerValues;
