@@ -165,6 +165,7 @@ void FFTFIRFilter::ClearAudioBuffers()
   std::fill(mOverlap1.begin(), mOverlap1.end(), 0.0f);
   std::fill(mOverlap2.begin(), mOverlap2.end(), 0.0f);
   mBlockPos = 0;
+  mStarting = true;
 }
 
 void FFTFIRFilter::CopyFirstChannelToSecond()
@@ -201,6 +202,11 @@ void FFTFIRFilter::Process1(const float* input, float* output, int n)
 {
   while (n > 0)
   {
+    if (mStarting)
+    {
+      TakeRequest();
+      mStarting = false;
+    }
     const int p = mBlockPos;
     const int run = std::min(n, mBlockLength - p);
     GatherRun(input, output, mInBlock1.data() + p, mOutBlock1.data() + p, mOverlap1.data() + p,
@@ -217,6 +223,11 @@ void FFTFIRFilter::Process2(const float* input1, const float* input2, float* out
 {
   while (n > 0)
   {
+    if (mStarting)
+    {
+      TakeRequest();
+      mStarting = false;
+    }
     const int p = mBlockPos;
     const int run = std::min(n, mBlockLength - p);
     GatherRun(input1, output1, mInBlock1.data() + p, mOutBlock1.data() + p,
@@ -260,7 +271,13 @@ void FFTFIRFilter::CompleteBlock(int channels)
     mFFT.ifft(mOutBlock2.data(), mSpecRe2.data(), mSpecIm2.data());
   }
   mBlockPos = 0;
+  TakeRequest();
+}
 
-  if (mRequestedFrequency != mKernelFrequency || mRequestedWindow != mKernelWindow)
+void FFTFIRFilter::TakeRequest()
+{
+  const bool differs =
+    mRequestedFrequency != mKernelFrequency || mRequestedWindow != mKernelWindow;
+  if (differs && mDesignDone == kNoDesign)
     BeginDesign(mRequestedFrequency, mRequestedWindow);
 }

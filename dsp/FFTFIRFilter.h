@@ -14,9 +14,9 @@
 ///   crossover.Process2(left, right, lowLeft, lowRight, nFrames);
 ///
 /// Samples go through in spans: every N/2-th sample completes a block and runs the block's
-/// transforms. A frequency asked for with RequestFilterFreq is designed a slice at a time over
-/// the first half of the next block, so that no call carries both a whole design and the
-/// transforms, and takes effect at that block's end.
+/// transforms. A frequency asked for with RequestFilterFreq is taken when the current block
+/// completes and designed a slice at a time over the first half of the next, so that no call
+/// carries both a whole design and the transforms; it filters from that next block's end.
 ///
 /// Set-up allocates; processing, clearing, redesigning and GetLatency do not. Nothing here
 /// locks: the owner keeps set-up, clearing, redesign and processing from overlapping.
@@ -40,9 +40,11 @@ public:
   void SetFilterFreq(float frequency, float windowValue);
 
   /// The kernel the owner wants, cheap enough for every host block. A frequency or window
-  /// value that differs from the kernel's is taken at the next block end, designed in slices
-  /// during the block after it and in force from that block's end: a request made anywhere in
-  /// one block filters from the end of the next, whatever the spans it came between.
+  /// value that differs from the kernel's is taken when the current block completes, designed
+  /// during the next block and in force from that block's end: a request made anywhere in one
+  /// block filters from the end of the next, whatever the spans it came between. A request
+  /// made before the first sample after a set-up or a clear is taken at once and filters from
+  /// the end of the first block.
   void RequestFilterFreq(float frequency, float windowValue);
 
   /// Zeroes the signal state of both channels: the next fftSize/2 outputs are zero. The
@@ -76,8 +78,10 @@ private:
   // Moves the position on by a run and the design in slices with it; completes the block
   // when the run reaches its end.
   void AdvanceRun(int run, int channels);
-  // A full block: installs the kernel designed during it, transforms the block of each of
-  // the channels and starts the design that a request asks for.
+  // Starts the design of a requested kernel that differs from the one in use.
+  void TakeRequest();
+  // A full block: installs the kernel designed during it and transforms the block of each of
+  // the channels.
   void CompleteBlock(int channels);
 
   // The design of the next kernel, in work units: one per tap, then one for the normalisation
@@ -104,6 +108,7 @@ private:
   FloatVector mNextKernelRe; // N/2+1: its spectrum, once designed
   FloatVector mNextKernelIm; // N/2+1
   int mBlockPos = 0;         // next position in the block being gathered, 0 to N/2-1
+  bool mStarting = true;     // nothing gathered since the last set-up or clear
   int mKernelLength = 0;     // N/2+1 taps
   int mTransformSize = 0;    // N
   int mBlockLength = 0;      // N/2 samples per block

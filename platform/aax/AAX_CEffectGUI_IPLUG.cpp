@@ -79,6 +79,7 @@ AAX_Result AAX_CEffectGUI_IPLUG::TimerWakeup()
     return AAX_SUCCESS;
   try
   {
+    mPlug->ShowRenderedChanges();
     igraphics::IGraphics& g = *mPlug->GetUI();
     g.GetBackend()->ProcessEvents();
     g.DrawDirty();

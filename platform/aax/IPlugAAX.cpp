@@ -13,12 +13,17 @@
 #include "AAX_Enums.h"
 #include "IPlugAAXDescribe.h"
 #include "IPlug_include_in_plug_src.h"
+#include "ScopedThreadMark.h"
 
 namespace iplug
 {
 
 namespace
 {
+
+// Room in the hand-over from the render thread for this many changes of every parameter between
+// two ticks of the editor's timer; beyond it every value is shown again.
+constexpr int kRenderedChangesPerParam = 4;
 
 // The channel counts of the render procedures: none (index 0), then those of the stem formats.
 constexpr size_t kNumStemChannelCounts = std::size(kAAXStemLayouts) + 1;
@@ -65,6 +70,7 @@ int StemChannelIndex(AAX_EStemFormat format)
 IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
 : IPlugAPIBase(config)
 , IPlugProcessor(config)
+, mRenderedChanges(NParams() * kRenderedChangesPerParam)
 {
   for (const ERoute route : {kInput, kOutput})
     mConvertPointers[route].resize(static_cast<size_t>(MaxNChannels(route)), nullptr);
@@ -219,8 +225,45 @@ void IPlugAAX::RenderContexts(void* const* const contexts[], int32_t nContexts, 
   }
 }
 
+bool IPlugAAX::IsRenderThread() const
+{
+  return mRenderThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+void IPlugAAX::DeliverParamChangeUI(int paramIdx, EParamSource source)
+{
+  if (IsRenderThread())
+    mRenderedChanges.Push(paramIdx, 0.0);
+  else
+    IPlugAPIBase::DeliverParamChangeUI(paramIdx, source);
+}
+
+void IPlugAAX::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
+{
+  if (IsRenderThread())
+    mRenderedChanges.Push(paramIdx, 0.0);
+  else
+    IPlugAPIBase::SendParameterValueFromDelegate(paramIdx, value, normalized);
+}
+
+// The values now, not those of the moment they were queued: a later edit on this thread may
+// have shown a newer one already.
+void IPlugAAX::ShowRenderedChanges()
+{
+  const bool lost = mRenderedChanges.TakeOverflow();
+  for (ParamChangeQueue::Entry entry; mRenderedChanges.Pop(entry);)
+  {
+    if (!lost)
+      IPlugAPIBase::SendParameterValueFromDelegate(entry.mParamIdx,
+                                                   GetParam(entry.mParamIdx)->GetNormalized(), true);
+  }
+  if (lost)
+    SendCurrentParamValuesFromDelegate();
+}
+
 void IPlugAAX::Render(void* const* fields, int nIn, int nOut)
 {
+  const ScopedThreadMark renderThread(mRenderThread);
   float* const* inputs = static_cast<float* const*>(fields[kFieldAudioIn]);
   float* const* outputs = static_cast<float* const*>(fields[kFieldAudioOut]);
   const auto* pNumFrames = static_cast<const int32_t*>(fields[kFieldBufferLength]);

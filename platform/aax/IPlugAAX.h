@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "AAX_CIPlugParameters.h"
@@ -9,6 +10,7 @@
 #include "IPlugAPIBase.h"
 #include "IPlugProcessor.h"
 #include "InstanceInfo.h"
+#include "ParamChangeQueue.h"
 
 namespace iplug
 {
@@ -39,7 +41,9 @@ constexpr int kMaxAuxOutputStems = 32;
 // state, with the same refusals.
 //
 // Threads: Initialize on the host's set-up thread; the render procedures on its render thread,
-// never during Initialize; parameter updates and chunks on the user-interface thread.
+// never during Initialize; parameter updates, chunks and the editor on the user-interface
+// thread. What the plug-in shows in the editor from inside a block waits for the editor's
+// timer (ShowRenderedChanges).
 class IPlugAAX : public IPlugAPIBase, public IPlugProcessor, public AAX_CIPlugParameters
 {
 public:
@@ -85,6 +89,16 @@ public:
   // What those procedures run.
   static void RenderContexts(void* const* const contexts[], int32_t nContexts, int nIn, int nOut);
 
+  // Editor notifications made on the render thread (a solo that the plug-in releases at the
+  // start of a block) wait for ShowRenderedChanges; from any other thread they go at once.
+  void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
+  // User-interface thread, at the editor's timer: shows the parameters that the render thread
+  // changed, at their values now.
+  void ShowRenderedChanges();
+
+protected:
+  void DeliverParamChangeUI(int paramIdx, EParamSource source) override;
+
 private:
   AAX_Result EffectInit() override;
   // Whether a channel configuration has these stems.
@@ -99,6 +113,12 @@ private:
   // Per direction, the channels of the stems that Initialize accepted.
   int mStemChannels[2] = {};
   std::atomic<bool> mReady{false};
+
+  bool IsRenderThread() const;
+  // The thread inside Render, if any.
+  std::atomic<std::thread::id> mRenderThread{};
+  // Parameters whose editor notification the render thread handed over.
+  ParamChangeQueue mRenderedChanges;
 };
 
 // The procedures that the description registers: a new instance made by MakePlug, as its

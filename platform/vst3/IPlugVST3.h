@@ -235,8 +235,6 @@ protected:
   void* InterfaceFor(const Steinberg::TUID iid) override;
 
 private:
-  class ProcessScope;
-
   // ---- Lifetime and threads (IPlugVST3.cpp) ----
 
   // Whether the calling thread is inside this object's process().

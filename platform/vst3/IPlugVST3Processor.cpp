@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "IPlugVST3.h"
+#include "ScopedThreadMark.h"
 #include "sdk/StringConvert.h"
 
 using namespace Steinberg;
@@ -62,23 +63,6 @@ bool Completes(Step&& step) noexcept
 }
 
 } // namespace
-
-// Marks the calling thread as the one inside process() for as long as it is there.
-class IPlugVST3::ProcessScope
-{
-public:
-  explicit ProcessScope(std::atomic<std::thread::id>& processingThread)
-    : mProcessingThread(processingThread)
-  {
-    mProcessingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
-  }
-  ~ProcessScope() { mProcessingThread.store(std::thread::id(), std::memory_order_relaxed); }
-  ProcessScope(const ProcessScope&) = delete;
-  ProcessScope& operator=(const ProcessScope&) = delete;
-
-private:
-  std::atomic<std::thread::id>& mProcessingThread;
-};
 
 // ---- IComponent: buses and activation ----
 
@@ -261,7 +245,7 @@ void IPlugVST3::ResizeBypassDelay()
 
 tresult IPlugVST3::process(Vst::ProcessData& data)
 {
-  const ProcessScope scope(mProcessingThread);
+  const ScopedThreadMark scope(mProcessingThread);
   mOutputChanges = data.outputParameterChanges;
   ApplyParameterChanges(data.inputParameterChanges);
 

@@ -423,6 +423,32 @@ TEST_F(AAXInstanceTest, RendersInChunksOfTheBlockSizeWithoutAnotherReset) {
   }
 }
 
+// A parameter that the plug-in switches from inside a block (a solo it releases) reaches the
+// open editor on the user-interface thread, at the editor's timer, never on the render thread.
+TEST_F(AAXInstanceTest, WhatABlockShowsInTheEditorWaitsForTheEditorsTimer) {
+  ASSERT_EQ(mInstance->Initialize(&mController), AAX_SUCCESS);
+  ASSERT_EQ(mInstance->UpdateParameterNormalizedValue(1, 1.0), AAX_SUCCESS);
+  AAX_IEffectGUI* gui = iplug::CreateAAXEffectGUI();
+  ASSERT_EQ(gui->Initialize(mInstance), AAX_SUCCESS);
+  ASSERT_EQ(gui->CreateViewContents(nullptr), AAX_SUCCESS);
+  Plugin().mEvents.clear();
+  Plugin().mSwitchOffInBlock = 1;
+  Channels in = Ramp(2, 64);
+  Channels out(2, std::vector<float>(64));
+  Render(*mStereo, mController, in, out);
+  EXPECT_EQ(Values()[1], 0.0);
+  EXPECT_EQ(Plugin().mEvents, (std::vector<std::string>{"change 1"}))
+      << "nothing for the editor on the render thread";
+
+  EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+  const std::string shown = "ui 1 " + std::to_string(iplug::kDelegate);
+  EXPECT_EQ(Plugin().mEvents, (std::vector<std::string>{"change 1", shown, shown}));
+  EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+  EXPECT_EQ(Plugin().mEvents.size(), 3u) << "each shown once";
+  EXPECT_EQ(gui->Uninitialize(), AAX_SUCCESS);
+  EXPECT_EQ(gui->Release(), 0u);
+}
+
 TEST_F(AAXInstanceTest, AMonoInstanceRendersItsOneChannel) {
   aaxhost::RecordingController mono(mHost.Log(), 44100.f, AAX_eStemFormat_Mono,
                                     AAX_eStemFormat_Mono);

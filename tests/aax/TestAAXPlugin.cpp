@@ -41,6 +41,11 @@ void TestAAXPlugin::OnReset() {
 
 void TestAAXPlugin::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) {
   mBlockSizes.push_back(nFrames);
+  if (mSwitchOffInBlock >= 0) {
+    SendParameterValueFromUI(mSwitchOffInBlock, 0.0);
+    SendParameterValueFromDelegate(mSwitchOffInBlock, 0.0, true);
+    mSwitchOffInBlock = -1;
+  }
   for (int ch = 0; ch < MaxNChannels(iplug::kOutput); ++ch) {
     for (int i = 0; i < nFrames; ++i) {
       outputs[ch][i] = inputs[ch][i] * 2.0 + ch;

@@ -18,10 +18,14 @@ public:
   void OnParamChange(int paramIdx) override;
   void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override;
   void OnReset() override;
-  // Writes each input sample times two plus the channel index to the output.
+  // Writes each input sample times two plus the channel index to the output (after switching
+  // off mSwitchOffInBlock).
   void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
 
   std::vector<std::string> mEvents;
+  // A parameter that the next block switches to 0 through the framework, as a plug-in releases
+  // a solo at the start of a block; -1 for none.
+  int mSwitchOffInBlock = -1;
   std::vector<int> mBlockSizes;
   // The image that the editor's layout attaches as its background.
   std::string mEditorBackground = "Background.png";

@@ -414,36 +414,42 @@ TEST(FFTFIRFilter, RedesignKeepsTheHistoryUntilTheBlockEndAndThenActsAlone)
   }
 }
 
-// A requested frequency made anywhere in one block, in spans of any length, is designed during
-// the next block and filters from that block's end: exactly as a design made at once at the
-// start of the next block.
-TEST(FFTFIRFilter, RequestFiltersFromTheEndOfTheNextBlock)
+// A request made anywhere in one block, in spans of any length, is designed during the next
+// block and filters from that block's end; one made right after a set-up or a clear, before
+// the first sample, filters from the end of the first block. Exactly as a design made at once
+// at the start of the block that designs it.
+TEST(FFTFIRFilter, RequestFiltersFromTheEndOfTheBlockAfterIt)
 {
   constexpr int kSize = 2048;
   constexpr int kBlock = kSize / 2;
   const std::vector<float> input = Noise(8 * kBlock, 14);
   const int length = static_cast<int>(input.size());
 
-  FFTFIRFilter reference;
-  reference.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
-  std::vector<float> expected(length);
-  reference.Process1(input.data(), expected.data(), 3 * kBlock);
-  reference.SetFilterFreq(3000.0f, kWindowValue);
-  reference.Process1(input.data() + 3 * kBlock, expected.data() + 3 * kBlock, 5 * kBlock);
-
   FFTFIRFilter unchanged;
   unchanged.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
-  EXPECT_NE(expected, RunMono(unchanged, input)) << "the request must be audible";
+  const std::vector<float> old = RunMono(unchanged, input);
 
   struct Case
   {
-    int requestAt; // in block 2, from its first sample to its last
+    int requestAt;
     int span;
+    int designedFrom; // the start of the block that designs it
   };
-  for (const Case c : {Case{2 * kBlock, 1}, Case{2 * kBlock + 500, 7}, Case{3 * kBlock - 1, 1},
-                       Case{2 * kBlock + 100, 100}, Case{2 * kBlock, 5 * kBlock}})
+  for (const Case c : {Case{2 * kBlock, 1, 3 * kBlock}, Case{2 * kBlock, 5 * kBlock, 3 * kBlock},
+                       Case{2 * kBlock + 500, 7, 3 * kBlock}, Case{3 * kBlock - 1, 1, 3 * kBlock},
+                       Case{2 * kBlock + 100, 100, 3 * kBlock}, Case{0, 1, 0},
+                       Case{0, 5 * kBlock, 0}})
   {
     SCOPED_TRACE(testing::Message() << "request at " << c.requestAt << ", spans of " << c.span);
+    FFTFIRFilter reference;
+    reference.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
+    std::vector<float> expected(length);
+    reference.Process1(input.data(), expected.data(), c.designedFrom);
+    reference.SetFilterFreq(3000.0f, kWindowValue);
+    reference.Process1(input.data() + c.designedFrom, expected.data() + c.designedFrom,
+                       length - c.designedFrom);
+    EXPECT_NE(expected, old) << "the request must be audible";
+
     FFTFIRFilter filter;
     filter.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
     std::vector<float> output(length);
@@ -470,18 +476,17 @@ TEST(FFTFIRFilter, RequestsFollowEachOtherBlockByBlock)
   FFTFIRFilter reference;
   reference.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
   std::vector<float> expected(length);
-  reference.Process1(input.data(), expected.data(), kBlock);
   reference.SetFilterFreq(2000.0f, kWindowValue);
-  reference.Process1(input.data() + kBlock, expected.data() + kBlock, kBlock);
+  reference.Process1(input.data(), expected.data(), 2 * kBlock);
   reference.SetFilterFreq(5000.0f, kWindowValue);
   reference.Process1(input.data() + 2 * kBlock, expected.data() + 2 * kBlock, 8 * kBlock);
 
   FFTFIRFilter filter;
   filter.SetUpFilter(kSize, 400.0f, kWindowValue, 48000.0f);
   std::vector<float> output(length);
-  filter.RequestFilterFreq(2000.0f, kWindowValue); // block 0: designed during block 1
+  filter.RequestFilterFreq(2000.0f, kWindowValue); // before block 0: designed during it
   filter.Process1(input.data(), output.data(), kBlock + 10);
-  filter.RequestFilterFreq(5000.0f, kWindowValue); // block 1: designed during block 2
+  filter.RequestFilterFreq(5000.0f, kWindowValue); // in block 1: designed during block 2
   filter.Process1(input.data() + kBlock + 10, output.data() + kBlock + 10, 3 * kBlock);
   filter.RequestFilterFreq(100.0f, kWindowValue); // block 4, taken back before it ends
   filter.Process1(input.data() + 4 * kBlock + 10, output.data() + 4 * kBlock + 10, 100);
