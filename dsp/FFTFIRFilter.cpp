@@ -202,13 +202,8 @@ void FFTFIRFilter::Process1(const float* input, float* output, int n)
 {
   while (n > 0)
   {
-    if (mStarting)
-    {
-      TakeRequest();
-      mStarting = false;
-    }
     const int p = mBlockPos;
-    const int run = std::min(n, mBlockLength - p);
+    const int run = BeginRun(n);
     GatherRun(input, output, mInBlock1.data() + p, mOutBlock1.data() + p, mOverlap1.data() + p,
               run);
     AdvanceRun(run, 1);
@@ -223,13 +218,8 @@ void FFTFIRFilter::Process2(const float* input1, const float* input2, float* out
 {
   while (n > 0)
   {
-    if (mStarting)
-    {
-      TakeRequest();
-      mStarting = false;
-    }
     const int p = mBlockPos;
-    const int run = std::min(n, mBlockLength - p);
+    const int run = BeginRun(n);
     GatherRun(input1, output1, mInBlock1.data() + p, mOutBlock1.data() + p,
               mOverlap1.data() + p, run);
     GatherRun(input2, output2, mInBlock2.data() + p, mOutBlock2.data() + p,
@@ -241,6 +231,16 @@ void FFTFIRFilter::Process2(const float* input1, const float* input2, float* out
     output2 += run;
     n -= run;
   }
+}
+
+int FFTFIRFilter::BeginRun(int n)
+{
+  if (mStarting)
+  {
+    TakeRequest();
+    mStarting = false;
+  }
+  return std::min(n, mBlockLength - mBlockPos);
 }
 
 void FFTFIRFilter::AdvanceRun(int run, int channels)

@@ -75,6 +75,9 @@ private:
   // after their inputs are stored: an output never depends on its own frame's input.
   static void GatherRun(const float* input, float* output, float* inBlock,
                         const float* outBlock, const float* overlap, int n);
+  // The length of the next run of n samples: to the block's end at most. Takes a request
+  // first when nothing has been gathered since a set-up or a clear.
+  int BeginRun(int n);
   // Moves the position on by a run and the design in slices with it; completes the block
   // when the run reaches its end.
   void AdvanceRun(int run, int channels);
