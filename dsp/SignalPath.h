@@ -60,8 +60,6 @@ public:
 
   /// The rate the path is sized for, Hz.
   float GetSampleRate() const { return mSampleRate; }
-  /// Frames of each band ring: 50 ms at the rate, plus one.
-  int GetRingLength() const { return mRingLength; }
   /// The delay of every path through, in frames: the crossover's plus one ring.
   int GetLatency() const { return mCrossover.GetLatency() + mRingLength; }
 
@@ -84,7 +82,7 @@ private:
 
   float mSampleRate = 44100.0f;
   float mWindowValue = 60.0f; // of the crossover's window
-  int mRingLength = 1;
+  int mRingLength = 1;        // frames of each band ring: 50 ms at the rate, plus one
   FFTFIRFilter mCrossover;
   // Delays the crossover's input by its latency, so that high = delayed input - low.
   FIRDelayComp2 mLatencyDelay;

@@ -254,8 +254,10 @@ void IPlugAAX::ShowRenderedChanges()
   for (ParamChangeQueue::Entry entry; mRenderedChanges.Pop(entry);)
   {
     if (!lost)
-      IPlugAPIBase::SendParameterValueFromDelegate(entry.mParamIdx,
-                                                   GetParam(entry.mParamIdx)->GetNormalized(), true);
+    {
+      const double now = GetParam(entry.mParamIdx)->GetNormalized();
+      IPlugAPIBase::SendParameterValueFromDelegate(entry.mParamIdx, now, true);
+    }
   }
   if (lost)
     SendCurrentParamValuesFromDelegate();
